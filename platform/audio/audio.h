@@ -1,0 +1,29 @@
+#pragma once
+// The PC's sound hardware behind one mixer: the kit's effect voices, the speaker and
+// the resident music driver. The faces pull mixed samples from it: the real face from
+// its audio device's thread, the headless face against its virtual clock.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct Pc;
+struct Audio;
+
+inline constexpr int AUDIO_RATE = 44100;  // stereo, 16-bit
+
+struct AudioDeleter {
+    void operator()(Audio* audio) const;
+};
+using AudioPtr = std::unique_ptr<Audio, AudioDeleter>;
+
+// soundfont: the BRANNOCH_SOUNDFONT setting, empty for the system's default soundfont.
+AudioPtr createAudio(const std::string& soundfont);
+
+// Mixes the next frames (interleaved left, right). Safe to call from another thread.
+void renderAudio(Audio& audio, int16_t* interleaved, int frames);
+
+// Silences everything: music, effects and speaker (at the end of a program).
+void stopAudio(Audio& audio);
+
+// Puts the resident music driver on interrupt 81h.
+void installMusicDriver(Pc& pc);

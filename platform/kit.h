@@ -1,0 +1,57 @@
+#pragma once
+// The game kit: off-screen layers, drawing, the held-key table and the sound slots.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct Pc;
+
+inline constexpr int SCREEN_LAYER = 0;
+inline constexpr int WORK_LAYER = 1;
+inline constexpr int BACKGROUND_LAYER = 2;
+
+// Sets up layers 1..layerCount beside the screen and soundSlots empty sound slots.
+int16_t kitInit(Pc& pc, int layerCount, int soundSlots);
+// Releases the kit (layers, keyboard handler, sound); drawing afterwards is refused.
+void kitClose(Pc& pc);
+
+// Pixels of a layer (0 is the visible screen). Raises "Illegal function call" for a
+// layer that does not exist.
+uint8_t* layerPixels(Pc& pc, int layer);
+
+// Whole-layer copy; a copy to SCREEN_LAYER shows a frame.
+void copyLayer(Pc& pc, int source, int destination);
+void clearLayer(Pc& pc, int layer, uint8_t colour = 0);
+
+// Draws a SpriteImage (width*8, height, pixels two per word, low byte first) with its
+// top-left at (x, y): colour 0 transparent, clipped to the clip box. An image of width
+// or height 0 draws nothing; words past the span's end are never read.
+void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image);
+
+// Every pixel of the line between the two end points, both included, clipped.
+void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour);
+
+// Text in the 8 x 8 code page 437 font, top-left at (x, y), 8 pixels a character; only
+// the glyphs' pixels are painted; clipped.
+void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour);
+
+// Limits pixels, images and text to the box, both edges included; corners in any order.
+void setClipBox(Pc& pc, int x1, int y1, int x2, int y2);
+void setPixel(Pc& pc, int layer, int x, int y, int colour);
+
+// The held-key table by PC scan code. While installed, key presses do not reach the
+// keyboard buffer. A second installation is ignored.
+void installKeyboard(Pc& pc);
+void removeKeyboard(Pc& pc);
+int16_t keyDown(Pc& pc, int scanCode);  // -1 while held, else 0
+
+// Sound: port, irq and dma of -1 are taken from the BLASTER text (port from the three
+// hex digits after the first "A", irq from the digit after the first "I", dma from
+// the digit after the first "D"); a missing text or letter installs nothing.
+int16_t installSound(Pc& pc, int voices, int port, int irq, int dma);
+// Loads a WAV file (DOS name) into a slot; a missing or unreadable file leaves it silent.
+int16_t loadSound(Pc& pc, int slot, const std::string& dosName);
+// Starts a slot on a voice from its beginning, replacing what the voice played.
+void playSound(Pc& pc, int slot, int voice, bool repeat);
+void removeSound(Pc& pc);

@@ -1,0 +1,54 @@
+#pragma once
+// The emulated PC one program runs on, and its life cycle. Programs reach the PC only
+// through the operations declared in the platform headers; the face (a real SDL window
+// or the headless one) is chosen once, here, from BRANNOCH_VIDEO.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct Pc;  // defined in pc_state.h, which only the platform includes
+
+// Program names as they appear in screenshot file names and script sections.
+inline constexpr const char* PROGRAM_INTRO = "intro";
+inline constexpr const char* PROGRAM_ENGINE = "engine";
+inline constexpr const char* PROGRAM_ROOM = "room";
+
+// Builds the PC for one program from the environment of design.md's scripted-run
+// contract (BRANNOCH_VIDEO, _AUDIO, _INPUT, _RECORD, _SHOTS, _SHOT_AT, _MAX_FRAMES,
+// _SEED, _FPS, _ASPECT, _SOUNDFONT). A malformed input script names its line and
+// ends the process with a non-zero status.
+std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, char** argv);
+
+// Runs a program body on the PC and returns the process status: 0 when the body
+// ends through endProgram, the frame limit, a closed window or the end of the input
+// script; 1 after printing the message of a failure that reached it (stop policy).
+// On every ending the music is stopped, the kit closed and the "last" screenshot taken.
+int runProgram(Pc& pc, const std::function<void()>& body);
+
+// Ends the program with a status (unwinds to runProgram).
+[[noreturn]] void endProgram(Pc& pc, int status);
+
+// The command line after the program name, as DOS gives it (arguments joined by spaces).
+std::string commandLineArguments(const Pc& pc);
+
+// Frames shown so far in this program (a frame is one copy to the visible screen).
+int frameCount(const Pc& pc);
+
+// Called with the frame number each time a frame has been shown, before screenshots
+// and the frame limit are handled (the game writes its trace line here).
+void setFrameHook(Pc& pc, std::function<void(int frame)> hook);
+
+// Random reals from 0 up to but excluding 1, seeded from BRANNOCH_SEED or the clock.
+float randomReal(Pc& pc);
+
+// Services what happens between two steps of a program: the repeating timer event, the
+// window's events and, headless, nothing else. Programs call it from long busy loops.
+void serviceEvents(Pc& pc);
+
+// Lets time pass: the real face sleeps (servicing events), the headless face advances
+// its virtual clock. Used by pauses and foreground tunes.
+void elapse(Pc& pc, double seconds);
+
+// Seconds on the PC's clock (virtual headless, real otherwise) since the program began.
+double clockSeconds(const Pc& pc);

@@ -1,0 +1,18 @@
+#pragma once
+// "Hi.Dat" (the result of the game just ended) and "hiscore.dat" (the table).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HighScoreEntry {
+    std::string name;
+    float score = 0;
+};
+
+// Writes "Hi.Dat": the name cut to 25 characters, the absolute cash as a Long, 1, 1.
+void writeGameResult(const std::string& name, int32_t cash);
+
+// Merges "hi.dat" into "hiscore.dat" and rewrites the table atomically. Returns the
+// entries 1..N in merged order (entry 0 unused). A table whose count cannot be read is
+// left on disk as it is; a missing table starts as 10 empty entries.
+std::vector<HighScoreEntry> mergeHighScores();

@@ -1,0 +1,51 @@
+#pragma once
+// Images in tables of fixed-size slots, full-screen pictures and palettes.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/error.h"
+
+struct Pc;
+
+// Slot sizes in 16-bit words.
+inline constexpr int SLOT_WORDS_SPRITE = 1029;  // player, baddie and intro frames
+inline constexpr int SLOT_WORDS_TILE = 405;     // blocks, energy items
+inline constexpr int SLOT_WORDS_SMALL = 105;    // coins, shots, sparkles
+inline constexpr int SLOT_WORDS_BACK = 1605;    // back items
+
+// A table of image slots 0..lastSlot, each slotWords words; every word starts at 0,
+// so an empty slot is an image of width 0 that draws nothing.
+struct SlotTable {
+    int slotWords = 0;
+    int lastSlot = 0;
+    std::vector<uint16_t> words;
+};
+SlotTable makeSlotTable(int slotWords, int lastSlot);
+void clearSlotTable(SlotTable& table);
+
+// The image of a slot: the words from the slot's first word to the end of the table,
+// so drawing never reads past the table. A slot outside the table is
+// "Subscript out of range".
+std::span<const uint16_t> slotImage(const SlotTable& table, int slot);
+
+// Copies a binary image file (0xFD, segment, offset, n, n data bytes) into the table
+// from the slot's first word on; data past the end of the table is dropped.
+void loadImageFile(SlotTable& table, int slot, std::string_view dosName);
+
+// Copies a full-screen picture's 64000 bytes to the destination.
+void loadPicture(std::string_view dosName, uint8_t* destination);
+
+// "newpal.dat": 174 triples for entries 255 down to 82 through the DAC ports. The game
+// and the editor read integers, the intro reals rounded to the nearest whole number.
+enum class PaletteNumbers { INTEGERS, REALS };
+void loadGamePalette(Pc& pc, std::string_view dosName, PaletteNumbers numbers);
+
+// A backdrop palette: 83 packed values for entries 0..82 through the palette service.
+// A refused entry is a failure under the policy: under SKIP it keeps its colour and the
+// next entries are still set.
+void loadBackdropPalette(Pc& pc, std::string_view dosName, FailurePolicy policy);
+
+// A text image file: count words as signed 16-bit items (the editor's form).
+std::vector<int16_t> readTextImageWords(std::string_view dosName, int count);

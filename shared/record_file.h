@@ -1,0 +1,52 @@
+#pragma once
+// Text record files: items (numbers and texts) separated by commas and CR LF line ends,
+// read with one character of look-ahead and written in the record form.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+enum class RecordMode { READ, WRITE };
+
+// An open record file. A file opened for writing is kept in memory and written
+// atomically when it is closed; the null device reads as empty and discards writes.
+struct RecordFile {
+    std::string dosName;
+    RecordMode mode = RecordMode::READ;
+    bool open = false;
+    bool nullDevice = false;
+    std::string data;  // the whole file when reading, what was written when writing
+    size_t position = 0;
+};
+
+// Item types of a record.
+struct Integer { int16_t value; };
+struct Long { int32_t value; };
+struct Real { float value; };
+using RecordItem = std::variant<Integer, Long, Real, std::string>;
+
+// Opening a missing file for reading is "File not found".
+RecordFile openRecordFile(std::string_view dosName, RecordMode mode);
+void closeRecordFile(RecordFile& file);
+
+// Reading from a closed file or one opened for writing is "Bad file mode"; past the end
+// "Input past end of file"; an Integer outside -32768..32767 "Overflow".
+int16_t readInteger(RecordFile& file);
+int32_t readLong(RecordFile& file);
+float readReal(RecordFile& file);
+std::string readText(RecordFile& file);
+bool atEnd(const RecordFile& file);
+
+// One record: the items separated by commas, then CR LF. A double quote inside a text
+// item is written as a single quote, so the record reads back.
+void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items);
+
+// Record form of a real: at most 7 significant digits, no leading 0 before the point,
+// exponent form (1.234568E+07) beyond seven digits.
+std::string formatRealRecord(float value);
+
+// Display form: a leading space (or "-") and the digits of the record form, no
+// trailing space (the form a number has once converted to a text value).
+std::string displayNumber(long long value);
+std::string displayNumber(float value);

@@ -1,0 +1,17 @@
+#pragma once
+// "timer.dat" and "Config.Def": the player's machine settings.
+#include <cstdint>
+
+struct EngineConfig {
+    int16_t soundOn = 0;
+    int16_t musicOn = 0;
+    int16_t third = 0;
+};
+
+// The game's reading: one Long from "timer.dat".
+int32_t readTimerValue();
+// The game's reading: three Integers from "Config.Def".
+EngineConfig readEngineConfig();
+// The intro's reading: three Reals from "config.def"; returns the second (musicOn).
+// Values not read keep 0.
+float readIntroMusicOn();
