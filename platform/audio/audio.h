@@ -25,5 +25,8 @@ void renderAudio(Audio& audio, int16_t* interleaved, int frames);
 // Silences everything: music, effects and speaker (at the end of a program).
 void stopAudio(Audio& audio);
 
-// Puts the resident music driver on interrupt 81h.
+// Puts the resident music driver on interrupt 81h (createPc does it).
 void installMusicDriver(Pc& pc);
+
+// The kit's sound slots 1..count, all empty (kitInit does it); 0 removes them.
+void initSoundSlots(Pc& pc, int count);
