@@ -1,0 +1,88 @@
+// The title's animated sprites: they move as the game's baddies do and touch nothing.
+#include "intro/intro.h"
+#include "platform/kit.h"
+
+namespace {
+
+void moveDiagonally(IntroActor& a, float s) {
+    // Both tests of a direction run in turn on the result of the one before; the later
+    // one overrides the direction set by the earlier.
+    if (a.dir == 6) {
+        a.x -= s, a.y -= s;
+        if (a.x < a.leftX) a.x += s, a.y += s, a.dir = 7;
+        if (a.y < a.upY) a.x += s, a.y += s, a.dir = 9;
+    } else if (a.dir == 7) {
+        a.x += s, a.y -= s;
+        if (a.x > a.rightX) a.x -= s, a.y += s, a.dir = 6;
+        if (a.y < a.upY) a.x -= s, a.y += s, a.dir = 8;
+    } else if (a.dir == 8) {
+        a.x += s, a.y += s;
+        if (a.x > a.rightX) a.x -= s, a.y -= s, a.dir = 9;
+        if (a.y > a.downY) a.x -= s, a.y -= s, a.dir = 7;
+    } else if (a.dir == 9) {
+        a.x -= s, a.y += s;
+        if (a.x < a.leftX) a.x += s, a.y -= s, a.dir = 8;
+        if (a.y > a.downY) a.x += s, a.y -= s, a.dir = 6;
+    }
+}
+
+void bounce(float& position, float& dir, float s, float low, float high) {
+    if (dir == 1) {
+        position -= s;
+        if (position < low) position += s, dir = 2;
+    } else if (dir == 2) {
+        position += s;
+        if (position > high) position -= s, dir = 1;
+    }
+}
+
+}  // namespace
+
+void moveActor(IntroActor& a) {
+    a.delayCount += 1;
+    if (a.delayCount > a.delay) a.delayCount = 1;
+    int type = roundReal(a.moveType);
+    if (type < 1 || type > 8) return;
+    // Move type 8 steps its frame on its speed instead of its delay count.
+    bool step = type == 8 ? a.speed == 2 : a.delayCount == 2;
+    if (step) a.frame += 1;
+    if (a.frame > a.firstFrame + a.frameSpan) a.frame = a.firstFrame;
+    float s = a.speed;
+    switch (type) {
+        case 1:
+            a.y -= s;
+            if (a.y < a.upY) a.y = a.downY;
+            break;
+        case 2:
+            a.y += s;
+            if (a.y > a.downY) a.y = a.upY;
+            break;
+        case 3:
+            a.x -= s;
+            if (a.x < a.leftX) a.x = a.rightX;
+            break;
+        case 4:
+            a.x += s;
+            if (a.x > a.rightX) a.x = a.leftX;
+            break;
+        case 6: moveDiagonally(a, s); break;
+        case 7: bounce(a.y, a.dir, s, a.upY, a.downY); break;
+        case 8: bounce(a.x, a.dir, s, a.leftX, a.rightX); break;
+        default: break;  // 5 animates in place
+    }
+}
+
+void moveActors(Intro& intro) {
+    for (int i = 1; i <= intro.actorCount; ++i) attemptStep(intro, [&] { moveActor(intro.actors.at(i)); });
+}
+
+void drawActors(Intro& intro) {
+    for (int i = 1; i <= intro.actorCount; ++i) {
+        attemptStep(intro, [&] {
+            const IntroActor& a = intro.actors.at(i);
+            int x = roundReal(a.x), y = roundReal(a.y), frame = roundReal(a.frame);
+            // A frame outside the table is not drawn.
+            put(intro.pc, WORK_LAYER, x, y, slotImage(intro.frameImages, frame));
+        });
+    }
+}

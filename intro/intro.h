@@ -1,0 +1,142 @@
+#pragma once
+// The intro and launcher: all of its state in one struct, and the operations over it.
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/table.h"
+#include "shared/high_scores.h"
+#include "shared/images.h"
+#include "shared/music.h"
+
+struct Pc;
+struct RecordFile;
+
+inline constexpr int STAR_COUNT = 200;
+inline constexpr int MAX_TEXT_BLOCKS = 16;
+inline constexpr int MAX_TEXT_LINES = 200;
+inline constexpr int MAX_ACTORS = 100;
+inline constexpr int MAX_FRAME_SLOTS = 1000;
+
+// Menu choices: quit keeps the start value.
+inline constexpr float MENU_QUIT = 0;
+inline constexpr float MENU_PLAY = -1;
+inline constexpr float MENU_README = -2;
+inline constexpr float MENU_CONFIG = -3;
+
+// One scrolling text block; every number comes from the script as a real.
+struct IntroText {
+    float boxX1 = 0, boxY1 = 0, boxX2 = 0, boxY2 = 0;
+    float textStyle = 0, colourLow = 0, colourHigh = 0, unused = 0;
+    float scrollLimit = 0, lineCount = 0;
+    float scrollCount = 0, colourPhase = 0;
+};
+
+// One animated sprite; its fields mean what a baddie's do.
+struct IntroActor {
+    float startX = 0, startY = 0, moveType = 0, firstFrame = 0, frameSpan = 0;
+    float leftX = 0, upY = 0, rightX = 0, downY = 0, delay = 0, speed = 0;
+    float x = 0, y = 0, dir = 0, frame = 0, delayCount = 0;
+};
+
+struct Star {
+    float x = 0, y = 0, speed = 0, colour = 0;
+};
+
+// Line j of text block i; the script's own bounds (textCount, maxLines) decide what
+// can be stored, inside the fixed capacity.
+using IntroLines = Table<Table<std::string, MAX_TEXT_LINES>, MAX_TEXT_BLOCKS>;
+
+struct Intro {
+    Pc& pc;
+    FailurePolicy policy = FailurePolicy::STOP;
+    MusicState music;
+    float musicOn = 0;
+
+    std::string musicName;
+    float musicSeconds = 0;
+
+    int textCount = 0;
+    int maxLines = 0;
+    Table<IntroText, MAX_TEXT_BLOCKS> texts;
+    IntroLines lines;
+
+    int actorCount = 0;
+    Table<IntroActor, MAX_ACTORS> actors;
+    SlotTable frameImages = makeSlotTable(SLOT_WORDS_SPRITE, 0);
+
+    Table<Star, STAR_COUNT> stars;
+
+    std::vector<HighScoreEntry> highScores;  // entries 1..N in merged order
+    std::string highScoreText;
+    float tickerOffset = 0;
+
+    float menuChoice = MENU_QUIT;
+    float keyBlock = 0;  // the text block during whose drawing the menu key was read
+
+    explicit Intro(Pc& p) : pc(p) {}
+    Intro(const Intro&) = delete;
+    Intro& operator=(const Intro&) = delete;
+    // The replay timer holds a reference to this state: it must not outlive it.
+    ~Intro();
+};
+
+// Reals from the script taken to a whole number: to the nearest (halves to even), or
+// down; a value outside 16 bits is "Overflow".
+int roundReal(float value);
+int floorReal(float value);
+
+// Runs one operation under the intro's policy; false when it failed and was skipped.
+template <class F>
+bool attemptStep(Intro& intro, F&& operation) {
+    return attempt(intro.policy, std::forward<F>(operation));
+}
+
+// startup.cpp — the whole start-up; ends in the title loop and never returns.
+void startIntro(Intro& intro);
+void setIntroPalette(Intro& intro);
+void setRandomColours(Intro& intro);
+
+// script.cpp — "Intro.Dat".
+void readIntroScript(Intro& intro);
+// The three tag reads and their sections from an open script file.
+void readIntroSections(Intro& intro, RecordFile& file);
+void replayMusic(Intro& intro);
+// The store for line j of block i; outside the script's bounds "Subscript out of range".
+std::string& introLine(Intro& intro, int block, int line);
+
+// stars.cpp
+void respawnStar(Intro& intro, int s);
+void makeStars(Intro& intro);
+void drawStars(Intro& intro);
+
+// actors.cpp
+void moveActor(IntroActor& actor);
+void moveActors(Intro& intro);
+void drawActors(Intro& intro);
+
+// text_blocks.cpp — where and in which colours one line of a block is drawn; updates
+// the block's running fields as drawing it does.
+struct LinePlacement {
+    bool drawn = false;
+    int shadowX = 0, shadowY = 0, shadowColour = 0;
+    int x = 0, y = 0, colour = 0;
+};
+LinePlacement placeLine(IntroText& text, int j);
+void drawTextBlock(Intro& intro, int block);
+
+// ticker.cpp
+std::string buildHighScoreText(const std::vector<HighScoreEntry>& entries);
+void drawTicker(Intro& intro);
+
+// launch.cpp
+// The menu choice of a key read from the keyboard buffer; false for any other key.
+bool menuChoiceForKey(const std::string& key, float& choice);
+// The hand-over text: the arguments without leading spaces, a-z in capitals.
+std::string handOverText(const std::string& arguments);
+[[noreturn]] void launchChoice(Intro& intro);
+
+// title_loop.cpp
+// One pass: composes and shows one frame; a menu key leaves through launchChoice.
+void runTitleFrame(Intro& intro);
+[[noreturn]] void runTitleLoop(Intro& intro);

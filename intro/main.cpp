@@ -1,0 +1,11 @@
+// QVintro: the title screen and launcher.
+#include "intro/intro.h"
+#include "platform/pc.h"
+
+int main(int argc, char** argv) {
+    auto pc = createPc(PROGRAM_INTRO, argc, argv);
+    return runProgram(*pc, [&] {
+        Intro intro{*pc};
+        startIntro(intro);
+    });
+}

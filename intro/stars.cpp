@@ -1,0 +1,28 @@
+// The star field: 200 points drifting left, reborn in a strip at the right edge.
+#include "intro/intro.h"
+#include "platform/kit.h"
+#include "platform/pc.h"
+
+void respawnStar(Intro& intro, int s) {
+    Star& star = intro.stars.at(s);
+    // The four random values are drawn in this order.
+    star.x = 289 + randomReal(intro.pc) * 40;
+    star.y = randomReal(intro.pc) * 200;
+    star.colour = 245 + randomReal(intro.pc) * 10;
+    star.speed = 1 + randomReal(intro.pc) * 3;
+}
+
+void makeStars(Intro& intro) {
+    for (int s = 1; s <= STAR_COUNT; ++s) attemptStep(intro, [&] { respawnStar(intro, s); });
+}
+
+void drawStars(Intro& intro) {
+    for (int s = 1; s <= STAR_COUNT; ++s) {
+        Star& star = intro.stars.at(s);
+        star.x -= star.speed;
+        if (star.x < 0) respawnStar(intro, s);
+        attemptStep(intro, [&] {
+            setPixel(intro.pc, WORK_LAYER, roundReal(star.x), roundReal(star.y), roundReal(star.colour));
+        });
+    }
+}

@@ -1,0 +1,27 @@
+// The high-score ticker: the merged table as one line scrolling through a strip.
+#include "intro/intro.h"
+#include "platform/kit.h"
+#include "shared/record_file.h"
+
+std::string buildHighScoreText(const std::vector<HighScoreEntry>& entries) {
+    std::string text = "The top Hi Scoring Delvik's of Brannoch are ...";
+    // Lowest place first, so the best score comes last.
+    for (int p = static_cast<int>(entries.size()) - 1; p >= 1; --p) {
+        const HighScoreEntry& e = entries[static_cast<size_t>(p)];
+        text += "   At place number " + displayNumber(static_cast<long long>(p)) + " is " + e.name +
+                " with $" + displayNumber(e.score / 100.0f) + " ...";
+    }
+    return text;
+}
+
+void drawTicker(Intro& intro) {
+    intro.tickerOffset += 1;
+    attemptStep(intro, [&] { setClipBox(intro.pc, 10, 40, 310, 60); });
+    attemptStep(intro, [&] {
+        int x = roundReal(310 - intro.tickerOffset);
+        print(intro.pc, WORK_LAYER, x + 1, 41, intro.highScoreText, 248);
+        print(intro.pc, WORK_LAYER, x, 40, intro.highScoreText, 110);
+    });
+    // Restarts at the right end whether or not the line's end has passed.
+    if (intro.tickerOffset > 8000) intro.tickerOffset = 0;
+}
