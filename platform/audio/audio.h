@@ -17,7 +17,9 @@ struct AudioDeleter {
 using AudioPtr = std::unique_ptr<Audio, AudioDeleter>;
 
 // soundfont: the BRANNOCH_SOUNDFONT setting, empty for the system's default soundfont.
-AudioPtr createAudio(const std::string& soundfont);
+// outputConsumed: false when nothing will ever pull samples (headless without a .wav
+// file); the music driver then never loads its soundfont and the speaker queues nothing.
+AudioPtr createAudio(const std::string& soundfont, bool outputConsumed = true);
 
 // Mixes the next frames (interleaved left, right). Safe to call from another thread.
 void renderAudio(Audio& audio, int16_t* interleaved, int frames);

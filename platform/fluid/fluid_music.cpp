@@ -1,0 +1,163 @@
+#include "fluid_music.h"
+
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+namespace {
+
+constexpr const char* DEFAULT_SOUNDFONTS[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+};
+
+}  // namespace
+
+struct FluidMusic {
+    std::string soundfont;
+    bool outputConsumed = true;
+    bool synthTried = false;  // main program only
+
+    // Guards everything below: held for short player changes and one render, never
+    // while the soundfont is read.
+    std::mutex lock;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+    std::string song;
+    bool playing = false;
+    std::vector<float> scratchLeft, scratchRight;
+};
+
+namespace {
+
+void silenceFluidLog() {
+    // Our one warning line replaces FluidSynth's own messages.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_set_log_function(level, nullptr, nullptr);
+    }
+}
+
+bool loadSoundfont(fluid_synth_t* synth, const std::string& setting) {
+    if (!setting.empty()) return fluid_synth_sfload(synth, setting.c_str(), 1) != FLUID_FAILED;
+    for (const char* path : DEFAULT_SOUNDFONTS) {
+        if (fluid_is_soundfont(path) && fluid_synth_sfload(synth, path, 1) != FLUID_FAILED) return true;
+    }
+    return false;
+}
+
+// Runs once, in the main program, outside the lock: the soundfont takes a while.
+void ensureSynth(FluidMusic& music) {
+    if (music.synthTried || !music.outputConsumed) return;
+    music.synthTried = true;
+    silenceFluidLog();
+    fluid_settings_t* settings = new_fluid_settings();
+    if (settings == nullptr) return;
+    fluid_settings_setnum(settings, "synth.sample-rate", AUDIO_RATE);
+    fluid_settings_setnum(settings, "synth.gain", 0.3);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (synth == nullptr) {
+        delete_fluid_settings(settings);
+        return;
+    }
+    if (!loadSoundfont(synth, music.soundfont)) {
+        if (music.soundfont.empty()) {
+            std::fprintf(stderr, "no General MIDI soundfont found: music is silent (set BRANNOCH_SOUNDFONT to a .sf2 file)\n");
+        } else {
+            std::fprintf(stderr, "soundfont \"%s\" (BRANNOCH_SOUNDFONT) cannot be loaded: music is silent\n",
+                         music.soundfont.c_str());
+        }
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        return;
+    }
+    std::lock_guard guard(music.lock);
+    music.settings = settings;
+    music.synth = synth;
+}
+
+void dropPlayer(FluidMusic& music) {
+    if (music.player != nullptr) {
+        fluid_player_stop(music.player);
+        delete_fluid_player(music.player);
+        music.player = nullptr;
+    }
+    if (music.synth != nullptr) fluid_synth_all_sounds_off(music.synth, -1);
+    music.playing = false;
+}
+
+}  // namespace
+
+void FluidMusicDeleter::operator()(FluidMusic* music) const {
+    if (music == nullptr) return;
+    {
+        std::lock_guard guard(music->lock);
+        dropPlayer(*music);
+    }
+    if (music->synth != nullptr) delete_fluid_synth(music->synth);
+    if (music->settings != nullptr) delete_fluid_settings(music->settings);
+    delete music;
+}
+
+FluidMusicPtr createFluidMusic(const std::string& soundfont, bool outputConsumed) {
+    FluidMusicPtr music(new FluidMusic);
+    music->soundfont = soundfont;
+    music->outputConsumed = outputConsumed;
+    return music;
+}
+
+void loadFluidSong(FluidMusic& music, std::string midiBytes) {
+    ensureSynth(music);
+    std::lock_guard guard(music.lock);
+    dropPlayer(music);
+    music.song = std::move(midiBytes);
+}
+
+void startFluidSong(FluidMusic& music) {
+    ensureSynth(music);
+    std::lock_guard guard(music.lock);
+    dropPlayer(music);
+    if (music.synth == nullptr || music.song.empty()) return;
+    music.player = new_fluid_player(music.synth);
+    if (music.player == nullptr) return;
+    if (fluid_player_add_mem(music.player, music.song.data(), music.song.size()) != FLUID_OK ||
+        fluid_player_play(music.player) != FLUID_OK) {
+        dropPlayer(music);
+        return;
+    }
+    music.playing = true;
+}
+
+void stopFluidSong(FluidMusic& music) {
+    std::lock_guard guard(music.lock);
+    dropPlayer(music);
+}
+
+void mixFluidMusic(FluidMusic& music, float* left, float* right, int frames) {
+    std::lock_guard guard(music.lock);
+    if (!music.playing || music.synth == nullptr || frames <= 0) return;
+    auto size = static_cast<size_t>(frames);
+    if (music.scratchLeft.size() < size) {
+        music.scratchLeft.resize(size);
+        music.scratchRight.resize(size);
+    }
+    float* l = music.scratchLeft.data();
+    float* r = music.scratchRight.data();
+    if (fluid_synth_write_float(music.synth, frames, l, 0, 1, r, 0, 1) != FLUID_OK) return;
+    for (size_t i = 0; i < size; ++i) {
+        left[i] += l[i];
+        right[i] += r[i];
+    }
+    // A song that has ended and rung out costs nothing more.
+    if (music.player != nullptr && fluid_player_get_status(music.player) == FLUID_PLAYER_DONE &&
+        fluid_synth_get_active_voice_count(music.synth) == 0) {
+        music.playing = false;
+    }
+}
