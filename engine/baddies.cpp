@@ -1,0 +1,147 @@
+#include "engine/baddies.h"
+
+#include "engine/game.h"
+#include "engine/sounds.h"
+#include "platform/int16.h"
+
+namespace {
+
+void animate(Baddie& b) {
+    if (b.delayCount == 2) b.frame = add16(b.frame, 1);
+    if (b.frame > b.firstFrame + b.frameSpan) b.frame = b.firstFrame;
+}
+
+// One diagonal move; each failed bound test undoes the whole move and turns.
+void moveDiagonal(Baddie& b) {
+    const int16_t s = b.speed;
+    auto undo = [&](int dx, int dy) {
+        b.x = sub16(b.x, dx);
+        b.y = sub16(b.y, dy);
+    };
+    switch (b.dir) {
+        case 6:
+            b.x = sub16(b.x, s), b.y = sub16(b.y, s);
+            if (b.x < b.leftX) undo(-s, -s), b.dir = 7;
+            if (b.y < b.upY) undo(-s, -s), b.dir = 9;
+            break;
+        case 7:
+            b.x = add16(b.x, s), b.y = sub16(b.y, s);
+            if (b.x > b.rightX) undo(s, -s), b.dir = 6;
+            if (b.y < b.upY) undo(s, -s), b.dir = 8;
+            break;
+        case 8:
+            b.x = add16(b.x, s), b.y = add16(b.y, s);
+            if (b.x > b.rightX) undo(s, s), b.dir = 9;
+            if (b.y > b.downY) undo(s, s), b.dir = 7;
+            break;
+        case 9:
+            b.x = sub16(b.x, s), b.y = add16(b.y, s);
+            if (b.x < b.leftX) undo(-s, s), b.dir = 8;
+            if (b.y > b.downY) undo(-s, s), b.dir = 6;
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void dropFallingBaddies(Game& game) {
+    for (int i = 1; i <= game.room.baddieCount; ++i)
+        skipOnFailure(game, [&] {
+            Baddie& b = game.room.baddies.at(i);
+            if (b.state != STATE_FALLING) return;
+            b.y = add16(b.y, 8);
+            if (b.y > 200) b.state = STATE_GONE;
+        });
+}
+
+void moveBaddies(Game& game) {
+    for (int i = 1; i <= game.room.baddieCount; ++i)
+        skipOnFailure(game, [&] {
+            Baddie& b = game.room.baddies.at(i);
+            if (b.state != STATE_PRESENT) return;
+            b.delayCount = add16(b.delayCount, 1);
+            if (b.delayCount > b.delay) b.delayCount = 1;
+            moveBaddie(game, i);
+        });
+}
+
+void moveBaddie(Game& game, int i) {
+    Baddie& b = game.room.baddies.at(i);
+    if (b.moveType < 1 || b.moveType > 8) return;
+    animate(b);
+    const int16_t s = b.speed;
+    switch (b.moveType) {
+        case 1:
+            b.y = sub16(b.y, s);
+            if (b.y < b.upY) b.y = b.downY;
+            break;
+        case 2:
+            b.y = add16(b.y, s);
+            if (b.y > b.downY) b.y = b.upY;
+            break;
+        case 3:
+            b.x = sub16(b.x, s);
+            if (b.x < b.leftX) b.x = b.rightX;
+            break;
+        case 4:
+            b.x = add16(b.x, s);
+            if (b.x > b.rightX) b.x = b.leftX;
+            break;
+        case 6: moveDiagonal(b); break;
+        case 7:
+            if (b.dir == 1) {
+                b.y = sub16(b.y, s);
+                if (b.y < b.upY) b.y = add16(b.y, s), b.dir = 2;
+            } else if (b.dir == 2) {
+                b.y = add16(b.y, s);
+                if (b.y > b.downY) b.y = sub16(b.y, s), b.dir = 1;
+            }
+            break;
+        case 8:
+            if (b.dir == 1) {
+                b.x = sub16(b.x, s);
+                if (b.x < b.leftX) b.x = add16(b.x, s), b.dir = 2;
+            } else if (b.dir == 2) {
+                b.x = add16(b.x, s);
+                if (b.x > b.rightX) b.x = sub16(b.x, s), b.dir = 1;
+            }
+            break;
+        default: break;  // 5 stands
+    }
+}
+
+void touchBaddie(Game& game, int i, bool withSound) {
+    Baddie& b = game.room.baddies.at(i);
+    Player& p = game.player;
+    if (b.badType == 0) {
+        game.energy = sub16(game.energy, b.value);
+        if (withSound && b.value > 0) playEffect(game, SOUND_HURT);
+    }
+    if (b.badType == 1) game.cash = sub32(game.cash, b.value);
+    if (b.badType == 2) {
+        p.x = p.prevX;
+        p.y = p.prevY;
+    }
+    if (b.killable != 0) b.state = STATE_FALLING;
+}
+
+void checkBaddieContact(Game& game) {
+    const Player& p = game.player;
+    for (int i = 1; i <= game.room.baddieCount; ++i)
+        skipOnFailure(game, [&] {
+            const Baddie& b = game.room.baddies.at(i);
+            if (b.state != STATE_PRESENT) return;
+            if (b.x + 28 > p.x && b.x < p.x + 30 && p.y + 30 > b.y && b.y + 30 > p.y) touchBaddie(game, i, false);
+        });
+}
+
+void checkBaddieTouches(Game& game) {
+    const Player& p = game.player;
+    for (int i = 1; i <= game.room.baddieCount; ++i)
+        skipOnFailure(game, [&] {
+            const Baddie& b = game.room.baddies.at(i);
+            if (b.state != STATE_PRESENT) return;
+            if (b.x + 5 > p.x && b.x < p.x + 10 && p.y + 17 > b.y && b.y + 10 > p.y) touchBaddie(game, i, true);
+        });
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+struct Game;
+
+void dropFallingBaddies(Game& game);
+void moveBaddies(Game& game);
+void moveBaddie(Game& game, int i);
+// The wide contact test before every player step, at the position before the step.
+void checkBaddieContact(Game& game);
+// The close contact test of checkTouches.
+void checkBaddieTouches(Game& game);
+void touchBaddie(Game& game, int i, bool withSound);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Game;
+
+// Composes the frame on the work layer and shows it.
+void drawFrame(Game& game);

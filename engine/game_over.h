@@ -1,0 +1,6 @@
+#pragma once
+
+struct Game;
+
+// Shows the end of the game, asks for the name, writes "Hi.Dat" and starts the intro.
+[[noreturn]] void gameOver(Game& game);

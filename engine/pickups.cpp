@@ -1,0 +1,58 @@
+#include "engine/pickups.h"
+
+#include "engine/baddies.h"
+#include "engine/game.h"
+#include "engine/sounds.h"
+#include "platform/int16.h"
+
+namespace {
+
+// One shared counter per kind: the item whose increment passes the limit advances.
+template <class T, int N>
+void advanceKind(Table<T, N>& items, int16_t count, int16_t& sparkleCount, double limit) {
+    for (int i = 1; i <= count; ++i) {
+        T& item = items.at(i);
+        if (item.state <= 1) continue;
+        sparkleCount = add16(sparkleCount, 1);
+        if (sparkleCount > limit) {
+            item.state = add16(item.state, 1);
+            sparkleCount = 0;
+            if (item.state > STATE_LAST_SPARKLE) item.state = STATE_GONE;
+        }
+    }
+}
+
+}  // namespace
+
+void checkTouches(Game& game) {
+    RoomContent& room = game.room;
+    const Player& p = game.player;
+    for (int i = 1; i <= room.coinCount; ++i)
+        skipOnFailure(game, [&] {
+            Coin& c = room.coins.at(i);
+            if (c.state != STATE_PRESENT) return;
+            if (c.x + 4 > p.x && p.x + 16 > c.x && c.y < p.y + 26 && c.y + 9 > p.y) {
+                game.cash = add32(game.cash, c.value);
+                playEffect(game, SOUND_CASH);
+                c.state = 2;
+            }
+        });
+    for (int i = 1; i <= room.energyCount; ++i)
+        skipOnFailure(game, [&] {
+            EnergyItem& e = room.energyItems.at(i);
+            if (e.state != STATE_PRESENT) return;
+            if (e.x + 10 > p.x && p.x + 17 > e.x && e.y < p.y + 17 && e.y + 17 > p.y) {
+                game.energy = add16(game.energy, e.value);
+                playEffect(game, SOUND_ENERGY);
+                e.state = 2;
+            }
+        });
+    checkBaddieTouches(game);
+}
+
+void advanceSparkles(Game& game) {
+    const double limit = static_cast<double>(game.timerValue) / 10000.0;
+    RoomContent& room = game.room;
+    skipOnFailure(game, [&] { advanceKind(room.coins, room.coinCount, game.coinSparkleCount, limit); });
+    skipOnFailure(game, [&] { advanceKind(room.energyItems, room.energyCount, game.energySparkleCount, limit); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+struct Game;
+
+// Coins, energy items and baddies touching the player.
+void checkTouches(Game& game);
+void advanceSparkles(Game& game);

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+struct Game;
+struct RecordFile;
+
+// "room" + two-digit column + two-digit row + ".dat".
+std::string roomFileNameFor(int column, int row);
+// Marks the room being left visited and writes its states to "temp\" + roomFileName.
+void saveRoomState(Game& game);
+// Reads "temp\" + roomFileName over the states of the loaded room.
+void restoreRoomState(Game& game);
+void readStateSections(Game& game, RecordFile& file);
+// Saves the room being left and loads the one at (roomX, roomY).
+void switchRoom(Game& game);

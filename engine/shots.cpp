@@ -1,0 +1,86 @@
+#include "engine/shots.h"
+
+#include "engine/game.h"
+#include "engine/sounds.h"
+#include "platform/int16.h"
+
+namespace {
+
+// Eight pixels along the shot's way; it ends beyond x 1..300.
+void advanceShot(Shot& s) {
+    s.x = s.rightward == 1 ? add16(s.x, 8) : sub16(s.x, 8);
+    if (s.x < 1 || s.x > 300) s.active = 0;
+}
+
+void hitBaddies(Game& game, Shot& s) {
+    for (int i = 1; i <= game.room.baddieCount; ++i) {
+        Baddie& b = game.room.baddies.at(i);
+        if (b.state != STATE_PRESENT) continue;
+        if (s.x + 10 > b.x && s.x < b.x + 32 && s.y + 10 > b.y && s.y < b.y + 32) {
+            s.active = 0;
+            if (b.killable != 0) {
+                b.state = STATE_FALLING;
+                game.energy = add16(game.energy, 6);
+            }
+        }
+    }
+}
+
+void hitBlocks(Game& game, Shot& s) {
+    for (int i = 1; i <= game.room.blockCount; ++i) {
+        const Block& b = game.room.blocks.at(i);
+        if (s.x + 10 > b.x && s.x < b.x + 20 && s.y + 10 > b.y && s.y < b.y + 20) s.active = 0;
+    }
+}
+
+}  // namespace
+
+bool anyShotActive(const Game& game) {
+    for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
+        if (game.shots.at(slot).active) return true;
+    return false;
+}
+
+void countFireCooldown(Game& game) {
+    if (!game.fireCooldown) return;
+    game.fireCooldownCount = add16(game.fireCooldownCount, 1);
+    if (game.fireCooldownCount > 5) {
+        game.fireCooldown = 0;
+        game.fireCooldownCount = 0;
+    }
+}
+
+void fireShot(Game& game) {
+    if (game.fireCooldown) return;
+    for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
+        Shot& s = game.shots.at(slot);
+        if (s.active != 0) continue;
+        playEffect(game, SOUND_SHOT);
+        game.energy = sub16(game.energy, 3);
+        s.active = -1;
+        s.rightward = game.player.facingRight;
+        s.x = s.rightward == 1 ? add16(game.player.x, 20) : game.player.x;
+        s.y = add16(game.player.y, 20);
+        game.fireCooldown = -1;
+        return;
+    }
+}
+
+void updateShots(Game& game) {
+    for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
+        skipOnFailure(game, [&] {
+            Shot& s = game.shots.at(slot);
+            if (!s.active) return;
+            advanceShot(s);
+            advanceShot(s);
+            hitBaddies(game, s);
+            hitBlocks(game, s);
+        });
+    for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
+        Shot& s = game.shots.at(slot);
+        if (s.active) {
+            s.frame = static_cast<int16_t>(s.frame + 1);
+            if (s.frame > SHOT_FRAMES) s.frame = 1;
+        }
+    }
+}

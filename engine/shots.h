@@ -1,0 +1,8 @@
+#pragma once
+
+struct Game;
+
+void fireShot(Game& game);
+void countFireCooldown(Game& game);
+void updateShots(Game& game);
+bool anyShotActive(const Game& game);

@@ -1,0 +1,11 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Game;
+
+// Cash, the debug text, the energy bar, the border and the exit marks on the work
+// layer; energy below 0 goes on to gameOver and does not return.
+void drawStatusLine(Game& game);
+// "$" and the amount in units of 100 cents, cut as the status line shows it.
+std::string cashText(int32_t cash);
