@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// A file that exists but cannot be written (read-only, a directory, no permission).
+inline constexpr const char* ERR_ACCESS = "Path/File access error";
+
 // True for the null device ("nul", any case, with or without a point or extension).
 bool isNullDevice(std::string_view dosName);
 
@@ -25,8 +28,9 @@ void makeDosDirectory(std::string_view dosName);
 
 // Writes a whole file atomically: a temporary file in the same folder, flushed, then
 // renamed over the old one, so a crash or a full disk never leaves it half written.
-// Writing to the null device discards the bytes. Raises "Disk full" or "Path not found".
+// Writing to the null device discards the bytes. Raises "Disk full", "Path not found"
+// or ERR_ACCESS.
 void writeDosFileAtomically(std::string_view dosName, std::string_view bytes);
 
-// Reads a whole file; raises "File not found".
+// Reads a whole file; raises "File not found". The null device reads as empty.
 std::string readDosFile(std::string_view dosName);

@@ -28,10 +28,14 @@ using RecordItem = std::variant<Integer, Long, Real, std::string>;
 
 // Opening a missing file for reading is "File not found".
 RecordFile openRecordFile(std::string_view dosName, RecordMode mode);
+// A file open for reading over bytes already in memory (no name, nothing to close).
+RecordFile recordFileFromData(std::string data);
 void closeRecordFile(RecordFile& file);
 
 // Reading from a closed file or one opened for writing is "Bad file mode"; past the end
-// "Input past end of file"; an Integer outside -32768..32767 "Overflow".
+// "Input past end of file"; a value outside the target's range "Overflow". Numeric text
+// converts as BASIC does: the longest prefix that is a number counts ("12abc" is 12),
+// no digits at all is 0. The item is consumed even when its conversion fails.
 int16_t readInteger(RecordFile& file);
 int32_t readLong(RecordFile& file);
 float readReal(RecordFile& file);

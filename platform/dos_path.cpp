@@ -1,0 +1,288 @@
+#include "dos_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* NULL_DEVICE_HOST = "/dev/null";
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+// DOS ignores trailing points: "char." is the file "char".
+std::string withoutTrailingPoints(std::string_view component) {
+    if (component == "." || component == "..") return std::string(component);
+    while (!component.empty() && component.back() == '.') component.remove_suffix(1);
+    return std::string(component);
+}
+
+struct SplitName {
+    std::vector<std::string> directories;
+    std::string last;  // empty when the name ends in a separator
+};
+
+// Splits a DOS name into its components. A leading separator names the game directory
+// itself (it stands for the root of the game's drive); drive letters are refused, as
+// is a NUL byte, which no DOS name can hold.
+SplitName splitDosName(std::string_view dosName) {
+    if (dosName.size() >= 2 && dosName[1] == ':') fail(ERR_PATH_NOT_FOUND);
+    if (dosName.find('\0') != std::string_view::npos) fail(ERR_PATH_NOT_FOUND);
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : dosName) {
+        if (c == '\\' || c == '/') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    SplitName split;
+    split.last = withoutTrailingPoints(current);
+    for (const std::string& part : parts) {
+        if (part.empty() || part == ".") continue;
+        split.directories.push_back(withoutTrailingPoints(part));
+    }
+    return split;
+}
+
+std::string joinHost(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory == ".") return name;
+    return directory + "/" + name;
+}
+
+bool hostExists(const std::string& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0 || ::stat(path.c_str(), &info) == 0;
+}
+
+bool hostIsDirectory(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The existing entry of the host directory whose name matches case-insensitively; an
+// exact match wins, then the first in name order, so the choice never depends on the
+// order the host lists them in. Empty when there is none.
+std::string findEntry(const std::string& directory, const std::string& name) {
+    if (name == "..") return name;
+    if (hostExists(joinHost(directory, name))) return name;
+    std::error_code error;
+    fs::directory_iterator it(directory.empty() ? "." : directory, error);
+    if (error) return {};
+    std::string best;
+    for (const fs::directory_entry& entry : it) {
+        std::string candidate = entry.path().filename().string();
+        if (equalsIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+    }
+    return best;
+}
+
+// The host path of the directory holding the last component; "Path not found" when a
+// directory on the way is missing.
+std::string resolveDirectories(const SplitName& split) {
+    std::string host;
+    for (const std::string& part : split.directories) {
+        std::string found = findEntry(host, part);
+        if (found.empty()) fail(ERR_PATH_NOT_FOUND);
+        host = joinHost(host, found);
+        if (!hostIsDirectory(host)) fail(ERR_PATH_NOT_FOUND);
+    }
+    return host;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            fail(errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? ERR_DISK_FULL : ERR_ACCESS);
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void syncDirectory(const std::string& directory) {
+    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string directoryOf(const std::string& hostPath) {
+    size_t slash = hostPath.rfind('/');
+    return slash == std::string::npos ? std::string() : hostPath.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& hostPath) {
+    size_t slash = hostPath.rfind('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+// Where the new contents wait until they are complete. The name is fixed per file, so a
+// process killed at the wrong moment leaves at most one such file, replaced next time.
+std::string pendingNameFor(const std::string& hostPath) {
+    return joinHost(directoryOf(hostPath), "." + fileNameOf(hostPath) + ".part");
+}
+
+// Opens a file for the new contents that has no name yet, so a kill before the rename
+// leaves nothing behind; falls back to the named pending file where the host's file
+// system cannot do that.
+struct PendingFile {
+    int fd = -1;
+    bool anonymous = false;
+};
+
+PendingFile openPending(const std::string& hostPath) {
+    std::string directory = directoryOf(hostPath);
+#ifdef O_TMPFILE
+    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) return {fd, true};
+#endif
+    int named = ::open(pendingNameFor(hostPath).c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    if (named < 0) fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+    return {named, false};
+}
+
+// Gives the finished pending file the name it will be renamed from.
+void namePending(const PendingFile& pending, const std::string& hostPath) {
+    if (!pending.anonymous) return;
+    std::string pendingName = pendingNameFor(hostPath);
+    std::string procPath = "/proc/self/fd/" + std::to_string(pending.fd);
+    for (int tries = 0; tries < 2; ++tries) {
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, pendingName.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+        if (errno != EEXIST) break;
+        ::unlink(pendingName.c_str());  // left by a process killed before its rename
+    }
+    fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+}
+
+}  // namespace
+
+bool isNullDevice(std::string_view dosName) {
+    size_t separator = dosName.find_last_of("\\/");
+    std::string_view last = separator == std::string_view::npos ? dosName : dosName.substr(separator + 1);
+    std::string_view stem = last.substr(0, last.find('.'));
+    return equalsIgnoringCase(stem, "nul");
+}
+
+std::string hostPathForRead(std::string_view dosName) {
+    if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
+    SplitName split = splitDosName(dosName);
+    std::string directory = resolveDirectories(split);
+    if (split.last.empty()) {
+        if (dosName.empty()) fail(ERR_FILE_NOT_FOUND);
+        return directory.empty() ? "." : directory;
+    }
+    std::string found = findEntry(directory, split.last);
+    if (found.empty()) fail(ERR_FILE_NOT_FOUND);
+    return joinHost(directory, found);
+}
+
+std::string hostPathForWrite(std::string_view dosName) {
+    if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
+    SplitName split = splitDosName(dosName);
+    if (split.last.empty() || split.last == "..") fail(ERR_PATH_NOT_FOUND);
+    std::string directory = resolveDirectories(split);
+    std::string found = findEntry(directory, split.last);
+    std::string host = joinHost(directory, found.empty() ? split.last : found);
+    if (!found.empty() && hostIsDirectory(host)) fail(ERR_ACCESS);
+    return host;
+}
+
+bool dosFileExists(std::string_view dosName) {
+    if (isNullDevice(dosName)) return true;
+    try {
+        struct stat info{};
+        return ::stat(hostPathForRead(dosName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    } catch (const BasicError&) {
+        return false;
+    }
+}
+
+void makeDosDirectory(std::string_view dosName) {
+    SplitName split = splitDosName(dosName);
+    if (split.last.empty()) {
+        if (split.directories.empty()) return;
+        split.last = split.directories.back();
+        split.directories.pop_back();
+    }
+    std::string parent = resolveDirectories(split);
+    std::string found = findEntry(parent, split.last);
+    if (!found.empty()) {
+        if (!hostIsDirectory(joinHost(parent, found))) fail(ERR_ACCESS);
+        return;
+    }
+    if (::mkdir(joinHost(parent, split.last).c_str(), 0777) != 0 && errno != EEXIST)
+        fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+}
+
+void writeDosFileAtomically(std::string_view dosName, std::string_view bytes) {
+    if (isNullDevice(dosName)) return;
+    std::string host = hostPathForWrite(dosName);
+    struct stat old{};
+    bool replacing = ::stat(host.c_str(), &old) == 0;
+    // A read-only file stays as it is, as DOS would refuse to open it for writing.
+    if (replacing && ::access(host.c_str(), W_OK) != 0) fail(ERR_ACCESS);
+
+    PendingFile pending = openPending(host);
+    try {
+        if (replacing) ::fchmod(pending.fd, old.st_mode & 07777);
+        writeAll(pending.fd, bytes);
+        if (::fsync(pending.fd) != 0) fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+        namePending(pending, host);
+    } catch (...) {
+        ::close(pending.fd);
+        if (!pending.anonymous) ::unlink(pendingNameFor(host).c_str());
+        throw;
+    }
+    ::close(pending.fd);
+    std::string pendingName = pendingNameFor(host);
+    if (::rename(pendingName.c_str(), host.c_str()) != 0) {
+        ::unlink(pendingName.c_str());
+        fail(ERR_ACCESS);
+    }
+    syncDirectory(directoryOf(host));
+}
+
+std::string readDosFile(std::string_view dosName) {
+    if (isNullDevice(dosName)) return {};
+    std::string host = hostPathForRead(dosName);
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail(ERR_FILE_NOT_FOUND);
+    struct stat info{};
+    // Only plain files: a directory or a device would never end.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fail(ERR_FILE_NOT_FOUND);
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
