@@ -35,3 +35,7 @@ const Palette& currentPalette(const Pc& pc);
 
 // The visible screen's 64000 bytes (the kit's layer 0).
 uint8_t* screenPixels(Pc& pc);
+
+// Shows what the screen holds as one frame, for programs that draw on the screen
+// themselves rather than copying a kit layer to it.
+void presentScreen(Pc& pc);

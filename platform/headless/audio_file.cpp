@@ -1,0 +1,52 @@
+// The mixed sound of a run as a WAV file, rendered against the PC's clock.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "../pc_internal.h"
+
+namespace {
+
+inline constexpr int CHUNK_FRAMES = 4096;
+
+void putLe(uint8_t* at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+void renderAudioToClock(Pc& pc) {
+    if (!pc.wav.file || !pc.audio) return;
+    long long target = std::llround(pc.face->clockSeconds(pc) * AUDIO_RATE);
+    std::vector<int16_t> samples;
+    while (pc.wav.framesWritten < target) {
+        int frames = static_cast<int>(std::min<long long>(CHUNK_FRAMES, target - pc.wav.framesWritten));
+        samples.assign(static_cast<size_t>(frames) * 2, 0);
+        renderAudio(*pc.audio, samples.data(), frames);
+        std::fwrite(samples.data(), sizeof(int16_t), samples.size(), pc.wav.file);
+        pc.wav.framesWritten += frames;
+    }
+}
+
+void closeAudioFile(Pc& pc) {
+    if (!pc.wav.file) return;
+    renderAudioToClock(pc);
+    uint32_t dataBytes = static_cast<uint32_t>(pc.wav.framesWritten * 4);
+    uint8_t header[44];
+    std::memcpy(header, "RIFF", 4);
+    putLe(header + 4, 36 + dataBytes, 4);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    putLe(header + 16, 16, 4);
+    putLe(header + 20, 1, 2);  // PCM
+    putLe(header + 22, 2, 2);  // stereo
+    putLe(header + 24, AUDIO_RATE, 4);
+    putLe(header + 28, AUDIO_RATE * 4, 4);
+    putLe(header + 32, 4, 2);
+    putLe(header + 34, 16, 2);
+    std::memcpy(header + 36, "data", 4);
+    putLe(header + 40, dataBytes, 4);
+    std::fseek(pc.wav.file, 0, SEEK_SET);
+    std::fwrite(header, 1, sizeof header, pc.wav.file);
+    std::fclose(pc.wav.file);
+    pc.wav.file = nullptr;
+}

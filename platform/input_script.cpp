@@ -1,0 +1,205 @@
+#include "input_script.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+using namespace std::literals;
+
+struct KeyName {
+    const char* name;
+    int scanCode;
+};
+
+constexpr std::array<KeyName, 20> NAMED_KEYS{{
+    {"Escape", 1},  {"Backspace", 14}, {"Tab", 15},   {"Enter", 28},  {"Ctrl", 29},
+    {"LShift", 42}, {"RShift", 54},    {"Alt", 56},   {"Space", 57},  {"Home", 71},
+    {"Up", 72},     {"PgUp", 73},      {"Left", 75},  {"Right", 77},  {"End", 79},
+    {"Down", 80},   {"PgDn", 81},      {"Insert", 82}, {"Delete", 83}, {"Shift", 42},
+}};
+
+// Set-1 make codes of the main block, US layout: unshifted and shifted characters.
+constexpr std::string_view ROW_CODES_PLAIN =
+    "\0\0331234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 "sv;
+constexpr std::string_view ROW_CODES_SHIFT =
+    "\0\033!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 "sv;
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+bool unescape(std::string_view raw, std::string& out) {
+    for (size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= raw.size()) return false;
+        char e = raw[++i];
+        if (e == 'n') out += '\r';
+        else if (e == 'e') out += '\x1b';
+        else if (e == '\\') out += '\\';
+        else return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int scanCodeForName(std::string_view name) {
+    for (const KeyName& k : NAMED_KEYS)
+        if (sameName(name, k.name)) return k.scanCode;
+    if (name.size() == 1) {
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            for (size_t code = 1; code < ROW_CODES_PLAIN.size(); ++code)
+                if (ROW_CODES_PLAIN[code] == c) return static_cast<int>(code);
+    }
+    int number = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (ec == std::errc() && end == name.data() + name.size() && number >= 1 && number <= 127) return number;
+    return 0;
+}
+
+std::string nameForScanCode(int scanCode) {
+    for (const KeyName& k : NAMED_KEYS)
+        if (k.scanCode == scanCode && std::string_view(k.name) != "Shift") return k.name;
+    if (scanCode > 0 && static_cast<size_t>(scanCode) < ROW_CODES_PLAIN.size()) {
+        char c = ROW_CODES_PLAIN[static_cast<size_t>(scanCode)];
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return std::to_string(scanCode);
+}
+
+std::string keystrokeFor(int scanCode, bool shift) {
+    if (scanCode <= 0 || scanCode > 127) return "";
+    if (static_cast<size_t>(scanCode) < ROW_CODES_PLAIN.size()) {
+        char c = (shift ? ROW_CODES_SHIFT : ROW_CODES_PLAIN)[static_cast<size_t>(scanCode)];
+        if (c != '\0') return std::string(1, c);
+        return "";  // control, shift, alt
+    }
+    if (scanCode == 58 || scanCode == 69 || scanCode == 70) return "";  // lock keys
+    // Function keys, the cursor block and the keypad arrive as NUL + scan code.
+    return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+std::string escapeScriptText(std::string_view characters) {
+    std::string out;
+    for (char c : characters) {
+        if (c == '\r') out += "\\n";
+        else if (c == '\x1b') out += "\\e";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
+ScriptParse parseInputScript(std::string_view text) {
+    ScriptParse result;
+    result.sections.push_back({});
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size() && result.error.empty()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view rawLine = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!rawLine.empty() && rawLine.back() == '\r') rawLine.remove_suffix(1);
+        auto failAt = [&](const std::string& why) {
+            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+        };
+
+        std::string_view line = rawLine;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.empty() || line.front() == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        if (line.substr(0, 2) == "==") {
+            std::string_view program = trimmed(line.substr(2));
+            if (program.empty()) {
+                failAt("a section needs a program name");
+                break;
+            }
+            ScriptSection& current = result.sections.back();
+            if (current.program.empty() && current.events.empty()) current.program = program;
+            else result.sections.push_back({std::string(program), {}});
+            if (end == text.size()) break;
+            continue;
+        }
+
+        InputEvent event;
+        event.lineNumber = lineNumber;
+        if (line.front() == '@') {
+            size_t space = line.find(' ');
+            std::string_view number = line.substr(1, space == std::string_view::npos ? line.size() - 1 : space - 1);
+            int frame = 0;
+            auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), frame);
+            if (number.empty() || ec != std::errc() || p != number.data() + number.size() || frame < 0) {
+                failAt("bad frame number \"" + std::string(number) + "\"");
+                break;
+            }
+            event.frame = frame;
+            if (space == std::string_view::npos) {
+                failAt("an event is missing after the frame number");
+                break;
+            }
+            line = line.substr(space + 1);
+            while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        }
+        size_t space = line.find(' ');
+        std::string_view verb = line.substr(0, space);
+        std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+
+        if (verb == "press" || verb == "release") {
+            event.kind = verb == "press" ? InputKind::PRESS : InputKind::RELEASE;
+            if (event.frame < 0) {
+                failAt(std::string(verb) + " needs a frame (@N)");
+                break;
+            }
+            std::string_view keyName = trimmed(rest);
+            event.scanCode = scanCodeForName(keyName);
+            if (event.scanCode == 0) {
+                failAt("unknown key \"" + std::string(keyName) + "\"");
+                break;
+            }
+        } else if (verb == "type" || verb == "line") {
+            event.kind = verb == "type" ? InputKind::TYPE : InputKind::LINE;
+            if (!unescape(rest, event.text)) {
+                failAt("bad escape in \"" + std::string(rest) + "\" (\\n, \\e and \\\\ are known)");
+                break;
+            }
+            if (event.kind == InputKind::LINE) event.text += '\r';
+            if (event.kind == InputKind::TYPE && event.text.empty()) {
+                failAt("type needs characters");
+                break;
+            }
+        } else {
+            failAt("unknown event \"" + std::string(verb) + "\"");
+            break;
+        }
+        result.sections.back().events.push_back(std::move(event));
+        if (end == text.size()) break;
+    }
+    return result;
+}
+
+const ScriptSection* scriptSectionFor(const ScriptParse& script, int chainPlace) {
+    if (chainPlace < 1 || static_cast<size_t>(chainPlace) > script.sections.size()) return nullptr;
+    return &script.sections[static_cast<size_t>(chainPlace) - 1];
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Input scripts: the keys and text of a scripted run, one event a line, in sections
+// for the programs of a chain. Also the names of keys by PC scan code.
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class InputKind { PRESS, RELEASE, TYPE, LINE };
+
+struct InputEvent {
+    InputKind kind = InputKind::TYPE;
+    int frame = -1;    // -1: untimed
+    int scanCode = 0;  // press and release
+    std::string text;  // type and line, escapes resolved (Enter is "\r")
+    int lineNumber = 0;
+};
+
+struct ScriptSection {
+    std::string program;  // "" before the first "==" line
+    std::vector<InputEvent> events;
+};
+
+struct ScriptParse {
+    std::vector<ScriptSection> sections;
+    std::string error;  // "line 7: ..." when the script is malformed
+};
+
+ScriptParse parseInputScript(std::string_view text);
+
+// The section a program takes: the chain place counts sections from 1; a script
+// without "==" lines is one section for the first program.
+const ScriptSection* scriptSectionFor(const ScriptParse& script, int chainPlace);
+
+// Key names of scripts ("Enter", "Right", "Q", "7"), any case; 0 when unknown.
+int scanCodeForName(std::string_view name);
+// The name a recording writes for a scan code ("Right", "Q", or the number).
+std::string nameForScanCode(int scanCode);
+// The character a keystroke puts in the keyboard buffer: one character, NUL + scan code
+// for keys without one, or "" for keys that give nothing (shift).
+std::string keystrokeFor(int scanCode, bool shift);
+// Script text with the escapes \n (Enter), \e (Escape) and \\ applied the other way.
+std::string escapeScriptText(std::string_view characters);

@@ -1,0 +1,165 @@
+#include "kit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "display.h"
+#include "error.h"
+#include "font8x8.h"
+#include "pc_internal.h"
+
+namespace {
+
+inline constexpr int MAX_LAYERS = 16;
+
+void requireOpen(const Pc& pc) {
+    if (!pc.kit.open) fail(ERR_ILLEGAL_CALL);
+}
+
+inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) {
+    const KitState& k = pc.kit;
+    if (x < k.clipX1 || x > k.clipX2 || y < k.clipY1 || y > k.clipY2) return;
+    pixels[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(colour);
+}
+
+}  // namespace
+
+int16_t kitInit(Pc& pc, int layerCount, int soundSlots) {
+    if (layerCount < 0 || layerCount > MAX_LAYERS || soundSlots < 0) return 1;
+    KitState& k = pc.kit;
+    k.open = true;
+    k.layerCount = layerCount;
+    k.layers.assign(static_cast<size_t>(layerCount) + 1, {});
+    for (int i = 1; i <= layerCount; ++i) k.layers[static_cast<size_t>(i)].assign(SCREEN_BYTES, 0);
+    k.clipX1 = 0;
+    k.clipY1 = 0;
+    k.clipX2 = SCREEN_WIDTH - 1;
+    k.clipY2 = SCREEN_HEIGHT - 1;
+    k.keyboardInstalled = false;
+    initSoundSlots(pc, soundSlots);
+    return 0;
+}
+
+void kitClose(Pc& pc) {
+    if (!pc.kit.open) return;
+    removeSound(pc);
+    pc.kit.keyboardInstalled = false;
+    pc.kit.layers.clear();
+    pc.kit.layerCount = 0;
+    pc.kit.open = false;
+}
+
+uint8_t* layerPixels(Pc& pc, int layer) {
+    if (layer == SCREEN_LAYER) return pc.display.screen.data();
+    if (!pc.kit.open || layer < 1 || layer > pc.kit.layerCount) fail(ERR_ILLEGAL_CALL);
+    return pc.kit.layers[static_cast<size_t>(layer)].data();
+}
+
+void copyLayer(Pc& pc, int source, int destination) {
+    requireOpen(pc);
+    const uint8_t* from = layerPixels(pc, source);
+    uint8_t* to = layerPixels(pc, destination);
+    if (from != to) std::memcpy(to, from, SCREEN_BYTES);
+    if (destination == SCREEN_LAYER) frameShown(pc);
+}
+
+void clearLayer(Pc& pc, int layer, uint8_t colour) {
+    requireOpen(pc);
+    std::memset(layerPixels(pc, layer), colour, SCREEN_BYTES);
+}
+
+void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
+    requireOpen(pc);
+    uint8_t* pixels = layerPixels(pc, layer);
+    if (image.size() < 2) return;
+    int width = image[0] / 8;
+    int height = image[1];
+    if (width <= 0 || height <= 0) return;
+    const KitState& k = pc.kit;
+    size_t available = (image.size() - 2) * 2;  // pixel bytes the span really holds
+    long long left = x, top = y;
+    long long firstRow = std::max(0LL, k.clipY1 - top), lastRow = std::min<long long>(height - 1, k.clipY2 - top);
+    long long firstColumn = std::max(0LL, k.clipX1 - left), lastColumn = std::min<long long>(width - 1, k.clipX2 - left);
+    for (long long row = firstRow; row <= lastRow; ++row) {
+        uint8_t* out = pixels + (top + row) * SCREEN_WIDTH;
+        for (long long column = firstColumn; column <= lastColumn; ++column) {
+            size_t index = static_cast<size_t>(row * width + column);
+            if (index >= available) return;
+            uint16_t word = image[2 + index / 2];
+            uint8_t colour = static_cast<uint8_t>(index % 2 == 0 ? word & 0xFF : word >> 8);
+            if (colour != 0) out[left + column] = colour;
+        }
+    }
+}
+
+void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
+    requireOpen(pc);
+    uint8_t* pixels = layerPixels(pc, layer);
+    // Bresenham over 64-bit steps, so far-away end points cannot overflow.
+    long long dx = std::llabs(static_cast<long long>(x2) - x1), dy = -std::llabs(static_cast<long long>(y2) - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long long error = dx + dy;
+    long long x = x1, y = y1;
+    for (;;) {
+        if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
+            plot(pc, pixels, x, y, colour);
+        if (x == x2 && y == y2) break;
+        // Once the line has left the screen for good, nothing more can be drawn.
+        if ((sx > 0 && x >= SCREEN_WIDTH && dx > 0) || (sx < 0 && x < 0 && dx > 0) ||
+            (sy > 0 && y >= SCREEN_HEIGHT && dy < 0) || (sy < 0 && y < 0 && dy < 0))
+            break;
+        long long e2 = 2 * error;
+        if (e2 >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour) {
+    requireOpen(pc);
+    uint8_t* pixels = layerPixels(pc, layer);
+    long long left = x;
+    for (char c : text) {
+        if (left > pc.kit.clipX2) break;
+        if (left + 8 > pc.kit.clipX1) {
+            const uint8_t* glyph = glyphRows(static_cast<uint8_t>(c));
+            for (int row = 0; row < 8; ++row)
+                for (int column = 0; column < 8; ++column)
+                    if (glyph[row] & (0x80 >> column))
+                        plot(pc, pixels, left + column, static_cast<long long>(y) + row, colour);
+        }
+        left += 8;
+    }
+}
+
+void setClipBox(Pc& pc, int x1, int y1, int x2, int y2) {
+    KitState& k = pc.kit;
+    k.clipX1 = std::clamp(std::min(x1, x2), 0, SCREEN_WIDTH);
+    k.clipX2 = std::clamp(std::max(x1, x2), -1, SCREEN_WIDTH - 1);
+    k.clipY1 = std::clamp(std::min(y1, y2), 0, SCREEN_HEIGHT);
+    k.clipY2 = std::clamp(std::max(y1, y2), -1, SCREEN_HEIGHT - 1);
+}
+
+void setPixel(Pc& pc, int layer, int x, int y, int colour) {
+    requireOpen(pc);
+    plot(pc, layerPixels(pc, layer), x, y, colour);
+}
+
+void installKeyboard(Pc& pc) {
+    requireOpen(pc);
+    pc.kit.keyboardInstalled = true;
+}
+
+void removeKeyboard(Pc& pc) { pc.kit.keyboardInstalled = false; }
+
+int16_t keyDown(Pc& pc, int scanCode) {
+    serviceStep(pc);
+    if (scanCode < 0 || scanCode > 127) return 0;
+    return pc.keyboard.held[static_cast<size_t>(scanCode)] ? -1 : 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What the platform's own files share with each other; programs never include this.
+#include <string>
+#include <string_view>
+
+#include "pc_state.h"
+
+// Unwinds a program to runProgram. Deliberately not a BasicError, so the skip policy
+// never swallows the end of a program.
+struct ProgramEnd {
+    int status;
+};
+
+extern const Face HEADLESS_FACE;
+extern const Face SDL_FACE;
+// Opens the window and the audio device; false (with a message on stderr) when SDL
+// cannot start.
+bool openSdlFace(Pc& pc);
+
+// A frame was copied to the visible screen.
+void frameShown(Pc& pc);
+// Between two steps of the program: the timer event and the window's events.
+void serviceStep(Pc& pc);
+void serviceTimer(Pc& pc);
+
+// Keys from the script or the window.
+void setKeyHeld(Pc& pc, int scanCode, bool held);
+void pressKey(Pc& pc, int scanCode);
+void releaseKey(Pc& pc, int scanCode);
+// A keystroke that reached the keyboard (character or NUL + scan code): into the
+// buffer unless the kit's handler holds the keyboard.
+void keystroke(Pc& pc, const std::string& key);
+// The next waiting keystroke for a reader: the buffer first, then the untimed script
+// queue; "" when nothing waits. Not a poll by itself.
+std::string takeKeystroke(Pc& pc);
+// Waits until a keystroke is there and takes it (line input, "pause").
+std::string waitKeystroke(Pc& pc);
+
+void applyEvent(Pc& pc, const InputEvent& event);
+// Timed events whose frame has been shown.
+void applyDueEvents(Pc& pc);
+// For a program waiting on input: applies the next timed event, moving the clock to
+// its frame; false when none is left.
+bool applyNextTimedEvent(Pc& pc);
+[[noreturn]] void endOfInputScript(Pc& pc);
+
+void recordLine(Pc& pc, const std::string& line);
+
+// Writes <dir>/<n>-<program>-<label>.png when screenshots are asked for.
+void takeScreenshot(Pc& pc, const std::string& label);
+// Expands the screen through the palette into 8-bit RGBA bytes (R, G, B, 255).
+void expandScreen(const Pc& pc, uint8_t* rgba);
+// 6-bit DAC component to 8 bits: v<<2 | v>>4, so 63 becomes 255 and 0 stays 0.
+inline uint8_t expandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
+// Renders the headless audio file up to the virtual clock.
+void renderAudioToClock(Pc& pc);
+void closeAudioFile(Pc& pc);
+
+// Everything every ending of a program does: music stopped, kit closed, the "last"
+// screenshot, the recording and the audio file finished, output flushed.
+void finishProgram(Pc& pc);
+
+// Output of the command processor: standard output, and the real face's text screen
+// after "mode 80".
+void commandOutput(Pc& pc, const std::string& text);
+
+// A program file of the game directory by its DOS name ("QVintro.Exe" also finds
+// "QVintro"); "" when there is none.
+std::string findProgramFile(std::string_view dosName);
+// A file of the game directory by its DOS name, components matched in any case; "" when
+// there is none.
+std::string findGameFile(std::string_view dosName);

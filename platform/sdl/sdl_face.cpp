@@ -1,0 +1,420 @@
+// The real face: an SDL2 window with sharp scaling, the keyboard by physical key, one
+// audio device, frames paced by sleeping.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../font8x8.h"
+#include "../pc_internal.h"
+#include "../png/png_file.h"
+#include "scancodes.h"
+
+inline constexpr int TEXT_COLUMNS = 80;
+inline constexpr int TEXT_ROWS = 25;
+inline constexpr int TEXT_WIDTH = TEXT_COLUMNS * 8;
+inline constexpr int TEXT_HEIGHT = TEXT_ROWS * 8;
+
+struct SdlFace {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* screen = nullptr;  // 320 x 200, nearest
+    SDL_Texture* text = nullptr;    // 640 x 200, nearest
+    SDL_Texture* scaled = nullptr;  // an integer multiple of the source, linear
+    int scaledWidth = 0, scaledHeight = 0;
+    SDL_AudioDeviceID audioDevice = 0;
+    Uint64 start = 0;
+    double frequency = 1;
+    double nextFrame = 0;
+    double lastPump = -1;
+    double lastRefresh = -1;
+    bool fullscreen = false;
+    std::array<uint8_t, TEXT_COLUMNS * TEXT_ROWS> cells{};
+    int textRow = 0, textColumn = 0;
+    std::array<bool, 128> recordedDown{};
+    std::vector<uint8_t> staging = std::vector<uint8_t>(static_cast<size_t>(TEXT_WIDTH) * TEXT_HEIGHT * 4);
+};
+
+void SdlFaceDeleter::operator()(SdlFace* face) const {
+    if (!face) return;
+    if (face->audioDevice) SDL_CloseAudioDevice(face->audioDevice);
+    if (face->scaled) SDL_DestroyTexture(face->scaled);
+    if (face->text) SDL_DestroyTexture(face->text);
+    if (face->screen) SDL_DestroyTexture(face->screen);
+    if (face->renderer) SDL_DestroyRenderer(face->renderer);
+    if (face->window) SDL_DestroyWindow(face->window);
+    delete face;
+    SDL_Quit();
+}
+
+namespace {
+
+inline constexpr double PUMP_INTERVAL = 0.002;
+inline constexpr double INPUT_WAIT_SECONDS = 0.005;
+
+double sdlClock(const Pc& pc) {
+    const SdlFace& f = *pc.sdl;
+    return static_cast<double>(SDL_GetPerformanceCounter() - f.start) / f.frequency;
+}
+
+void sleepSeconds(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void audioCallback(void* userdata, Uint8* stream, int length) {
+    renderAudio(*static_cast<Audio*>(userdata), reinterpret_cast<int16_t*>(stream), length / 4);
+}
+
+// Where the picture goes in the window: the largest rectangle of the display's shape.
+SDL_Rect pictureRect(const Pc& pc, int outputWidth, int outputHeight) {
+    double aspect = pc.aspectCorrection ? 4.0 / 3.0 : 16.0 / 10.0;
+    int w = outputWidth, h = static_cast<int>(std::lround(outputWidth / aspect));
+    if (h > outputHeight) {
+        h = outputHeight;
+        w = static_cast<int>(std::lround(outputHeight * aspect));
+    }
+    return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+// Sharp scaling: a nearest-neighbour blow-up by a whole factor, then a linear
+// filter for the remaining fraction.
+void drawSharp(Pc& pc, SDL_Texture* source, int sourceWidth, int sourceHeight) {
+    SdlFace& f = *pc.sdl;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(f.renderer, &outputWidth, &outputHeight);
+    SDL_Rect target = pictureRect(pc, outputWidth, outputHeight);
+    int factor = std::max(1, std::min(target.w / sourceWidth, target.h / sourceHeight));
+    int w = sourceWidth * factor, h = sourceHeight * factor;
+    if (!f.scaled || f.scaledWidth != w || f.scaledHeight != h) {
+        if (f.scaled) SDL_DestroyTexture(f.scaled);
+        f.scaled = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (f.scaled) SDL_SetTextureScaleMode(f.scaled, SDL_ScaleModeLinear);
+        f.scaledWidth = w;
+        f.scaledHeight = h;
+    }
+    SDL_SetRenderDrawColor(f.renderer, 0, 0, 0, 255);
+    if (f.scaled) {
+        SDL_SetRenderTarget(f.renderer, f.scaled);
+        SDL_RenderCopy(f.renderer, source, nullptr, nullptr);
+        SDL_SetRenderTarget(f.renderer, nullptr);
+        SDL_RenderClear(f.renderer);
+        SDL_RenderCopy(f.renderer, f.scaled, nullptr, &target);
+    } else {
+        SDL_RenderClear(f.renderer);
+        SDL_RenderCopy(f.renderer, source, nullptr, &target);
+    }
+    SDL_RenderPresent(f.renderer);
+}
+
+void uploadScreen(Pc& pc) {
+    SdlFace& f = *pc.sdl;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(f.screen, nullptr, &pixels, &pitch) != 0) return;
+    if (pitch == SCREEN_WIDTH * 4) {
+        expandScreen(pc, static_cast<uint8_t*>(pixels));
+    } else {
+        expandScreen(pc, f.staging.data());
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch, f.staging.data() + y * SCREEN_WIDTH * 4,
+                        SCREEN_WIDTH * 4);
+    }
+    SDL_UnlockTexture(f.screen);
+}
+
+void uploadText(Pc& pc) {
+    SdlFace& f = *pc.sdl;
+    uint8_t* out = f.staging.data();
+    for (int row = 0; row < TEXT_ROWS; ++row)
+        for (int column = 0; column < TEXT_COLUMNS; ++column) {
+            const uint8_t* glyph = glyphRows(f.cells[static_cast<size_t>(row * TEXT_COLUMNS + column)]);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    uint8_t v = (glyph[y] & (0x80 >> x)) ? 0xAA : 0;  // light grey on black, as DOS shows it
+                    uint8_t* p = out + ((row * 8 + y) * TEXT_WIDTH + column * 8 + x) * 4;
+                    p[0] = p[1] = p[2] = v;
+                    p[3] = 255;
+                }
+        }
+    SDL_UpdateTexture(f.text, nullptr, out, TEXT_WIDTH * 4);
+}
+
+void show(Pc& pc) {
+    SdlFace& f = *pc.sdl;
+    f.lastRefresh = sdlClock(pc);
+    if (pc.display.textMode) {
+        uploadText(pc);
+        drawSharp(pc, f.text, TEXT_WIDTH, TEXT_HEIGHT);
+    } else {
+        uploadScreen(pc);
+        drawSharp(pc, f.screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+}
+
+void saveScreenshot(Pc& pc) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(SCREEN_BYTES) * 4);
+    expandScreen(pc, rgba.data());
+    for (int n = 1; n < 10000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot%04d.png", n);
+        if (std::FILE* existing = std::fopen(name, "rb")) {
+            std::fclose(existing);
+            continue;
+        }
+        if (!writeRgbaAsPng(name, rgba.data(), SCREEN_WIDTH, SCREEN_HEIGHT))
+            std::fprintf(stderr, "screenshot %s could not be written\n", name);
+        return;
+    }
+}
+
+// Text input arrives as UTF-8; the keyboard buffer holds code page 437.
+std::string toCodePage437(const char* utf8) {
+    static constexpr const char* UPPER_HALF =
+        "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»";
+    std::string out;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        if (*s < 0x80) {
+            if (*s >= 32 && *s < 127) out += static_cast<char>(*s);
+            ++s;
+            continue;
+        }
+        int length = (*s >= 0xF0) ? 4 : (*s >= 0xE0) ? 3 : 2;
+        std::string character(reinterpret_cast<const char*>(s), static_cast<size_t>(length));
+        std::string_view table = UPPER_HALF;
+        int code = 0x80;
+        for (size_t i = 0; i < table.size(); ++code) {
+            unsigned char lead = static_cast<unsigned char>(table[i]);
+            size_t n = (lead >= 0xF0) ? 4 : (lead >= 0xE0) ? 3 : 2;
+            if (table.substr(i, n) == character) {
+                out += static_cast<char>(code);
+                break;
+            }
+            i += n;
+        }
+        for (int i = 0; i < length && *s; ++i) ++s;
+    }
+    return out;
+}
+
+bool isKeypad(SDL_Scancode code) { return code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_PERIOD; }
+
+void handleKeyDown(Pc& pc, const SDL_KeyboardEvent& key) {
+    SdlFace& f = *pc.sdl;
+    SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT)) {
+        if (!key.repeat) {
+            f.fullscreen = !f.fullscreen;
+            SDL_SetWindowFullscreen(f.window, f.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        return;
+    }
+    if (code == SDL_SCANCODE_F12) {
+        if (!key.repeat) saveScreenshot(pc);
+        return;
+    }
+    int scan = pcScanCodeFor(code);
+    if (scan == 0) return;
+    std::string at = "@" + std::to_string(pc.frames) + " ";
+    if (!key.repeat) {
+        if (pc.kit.keyboardInstalled) {
+            recordLine(pc, at + "press " + nameForScanCode(scan));
+            f.recordedDown[static_cast<size_t>(scan)] = true;
+        }
+        setKeyHeld(pc, scan, true);
+    }
+    // Keys that give no text input reach the buffer here; the rest come as text.
+    bool textKeypad = isKeypad(code) && (key.keysym.mod & KMOD_NUM) && code != SDL_SCANCODE_KP_ENTER;
+    std::string stroke = keystrokeFor(scan, pc.keyboard.shiftHeld());
+    bool control = stroke == "\r" || stroke == "\x1b" || stroke == "\b" || stroke == "\t";
+    bool extended = stroke.size() == 2;
+    if ((control || extended) && !textKeypad && !pc.kit.keyboardInstalled) {
+        if (stroke == "\r" || stroke == "\x1b") {
+            recordLine(pc, at + "type " + escapeScriptText(stroke));
+        } else if (!f.recordedDown[static_cast<size_t>(scan)]) {
+            recordLine(pc, at + "press " + nameForScanCode(scan));
+            f.recordedDown[static_cast<size_t>(scan)] = true;
+        }
+        keystroke(pc, stroke);
+    }
+}
+
+void handleKeyUp(Pc& pc, const SDL_KeyboardEvent& key) {
+    SdlFace& f = *pc.sdl;
+    int scan = pcScanCodeFor(key.keysym.scancode);
+    if (scan == 0) return;
+    if (f.recordedDown[static_cast<size_t>(scan)]) {
+        recordLine(pc, "@" + std::to_string(pc.frames) + " release " + nameForScanCode(scan));
+        f.recordedDown[static_cast<size_t>(scan)] = false;
+    }
+    setKeyHeld(pc, scan, false);
+}
+
+void pump(Pc& pc) {
+    SdlFace& f = *pc.sdl;
+    f.lastPump = sdlClock(pc);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                if (!pc.ending) throw ProgramEnd{0};
+                break;
+            case SDL_KEYDOWN:
+                handleKeyDown(pc, event.key);
+                break;
+            case SDL_KEYUP:
+                handleKeyUp(pc, event.key);
+                break;
+            case SDL_TEXTINPUT: {
+                if (pc.kit.keyboardInstalled) break;
+                std::string characters = toCodePage437(event.text.text);
+                if (characters.empty()) break;
+                recordLine(pc, "@" + std::to_string(pc.frames) + " type " + escapeScriptText(characters));
+                for (char c : characters) keystroke(pc, std::string(1, c));
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    show(pc);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void sdlPumpEvents(Pc& pc) {
+    if (sdlClock(pc) - pc.sdl->lastPump >= PUMP_INTERVAL) pump(pc);
+}
+
+void sdlRefresh(Pc& pc) {
+    if (sdlClock(pc) - pc.sdl->lastRefresh >= 1.0 / pc.fps) show(pc);
+}
+
+void sdlFrameShown(Pc& pc) {
+    SdlFace& f = *pc.sdl;
+    double period = 1.0 / pc.fps;
+    double now = sdlClock(pc);
+    if (now < f.nextFrame) {
+        sleepSeconds(f.nextFrame - now);
+        now = sdlClock(pc);
+    }
+    // A frame that came late restarts the rhythm instead of rushing the next ones.
+    f.nextFrame = (now - f.nextFrame > period) ? now + period : f.nextFrame + period;
+    show(pc);
+    renderAudioToClock(pc);
+    pump(pc);
+}
+
+void sdlWaitForInput(Pc& pc) {
+    pump(pc);
+    if (applyNextTimedEvent(pc)) return;
+    sdlRefresh(pc);
+    sleepSeconds(INPUT_WAIT_SECONDS);
+}
+
+void sdlLetTimePass(Pc& pc, double seconds) {
+    double end = sdlClock(pc) + seconds;
+    for (;;) {
+        pump(pc);
+        sdlRefresh(pc);
+        double left = end - sdlClock(pc);
+        if (left <= 0) break;
+        sleepSeconds(std::min(left, 0.01));
+    }
+    renderAudioToClock(pc);
+}
+
+void sdlShowText(Pc& pc, const std::string& text) {
+    if (!pc.display.textMode) return;
+    SdlFace& f = *pc.sdl;
+    for (char ch : text) {
+        if (ch == '\r') {
+            f.textColumn = 0;
+            continue;
+        }
+        if (ch != '\n') {
+            f.cells[static_cast<size_t>(f.textRow * TEXT_COLUMNS + f.textColumn)] = static_cast<uint8_t>(ch);
+            if (++f.textColumn < TEXT_COLUMNS) continue;
+        }
+        f.textColumn = 0;
+        if (++f.textRow == TEXT_ROWS) {
+            std::memmove(f.cells.data(), f.cells.data() + TEXT_COLUMNS, TEXT_COLUMNS * (TEXT_ROWS - 1));
+            std::memset(f.cells.data() + TEXT_COLUMNS * (TEXT_ROWS - 1), ' ', TEXT_COLUMNS);
+            f.textRow = TEXT_ROWS - 1;
+        }
+    }
+    show(pc);
+}
+
+void sdlEnterTextMode(Pc& pc) {
+    SdlFace& f = *pc.sdl;
+    f.cells.fill(' ');
+    f.textRow = 0;
+    f.textColumn = 0;
+    show(pc);
+}
+
+void sdlClose(Pc& pc) { pc.sdl.reset(); }
+
+}  // namespace
+
+const Face SDL_FACE = {
+    "sdl", sdlFrameShown, sdlRefresh, sdlPumpEvents, sdlWaitForInput, sdlLetTimePass,
+    sdlClock, sdlShowText, sdlEnterTextMode, sdlClose,
+};
+
+bool openSdlFace(Pc& pc) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "the window cannot be opened: %s\n", SDL_GetError());
+        return false;
+    }
+    pc.sdl.reset(new SdlFace);
+    SdlFace& f = *pc.sdl;
+    f.start = SDL_GetPerformanceCounter();
+    f.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int height = pc.aspectCorrection ? 720 : 600;
+    std::string title = std::string("Brannoch - ") + pc.programName;
+    f.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (f.window) f.renderer = SDL_CreateRenderer(f.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (f.window && !f.renderer) f.renderer = SDL_CreateRenderer(f.window, -1, 0);
+    if (f.renderer) {
+        f.screen = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                     SCREEN_WIDTH, SCREEN_HEIGHT);
+        f.text = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                   TEXT_WIDTH, TEXT_HEIGHT);
+    }
+    if (!f.screen || !f.text) {
+        std::fprintf(stderr, "the window cannot be opened: %s\n", SDL_GetError());
+        pc.sdl.reset();
+        return false;
+    }
+    SDL_SetTextureScaleMode(f.screen, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(f.text, SDL_ScaleModeNearest);
+    SDL_StartTextInput();
+
+    if (pc.audioSetting == "sdl" && pc.audio) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{};
+            want.freq = AUDIO_RATE;
+            want.format = AUDIO_S16SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            want.callback = audioCallback;
+            want.userdata = pc.audio.get();
+            f.audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        }
+        if (f.audioDevice) SDL_PauseAudioDevice(f.audioDevice, 0);
+        else std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    }
+    show(pc);
+    return true;
+}
