@@ -1,0 +1,10 @@
+#pragma once
+// Checks a built game directory the way a player would find its faults: rooms missing
+// from the map, openings that lead nowhere or have no way back, tables overfilled,
+// images too large for their slots, and places where the player would be stuck.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The problems found, each one line naming the file; empty when the level is sound.
+std::vector<std::string> checkLevel(const std::filesystem::path& gameDir, const std::string& levelFile = "level.dat");

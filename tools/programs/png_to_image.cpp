@@ -1,0 +1,56 @@
+// png_to_image <in.png> <out> --kind <kind> --palette <palette> [--frames n] [--text]
+// Turns a drawn sheet (frames side by side, transparent where colour 0 belongs) into an
+// image file: binary for the game, or the editor's text form.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "tools/image_file.h"
+#include "tools/palette_files.h"
+#include "tools/png_io.h"
+#include "tools/source_text.h"
+
+int main(int argc, char** argv) {
+    std::string in, out, kind = "block", palette;
+    int frames = 1;
+    bool text = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--kind" && i + 1 < argc) kind = argv[++i];
+        else if (a == "--palette" && i + 1 < argc) palette = argv[++i];
+        else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (a == "--text") text = true;
+        else if (in.empty()) in = a;
+        else out = a;
+    }
+    if (in.empty() || out.empty() || palette.empty() || frames < 1) {
+        std::fprintf(stderr, "usage: png_to_image <in.png> <out> --kind <block|coin|energy|back|baddie|player|shot|sparkle> --palette <palette.txt|newpal.dat> [--frames n] [--text]\n");
+        return 2;
+    }
+    try {
+        ImageKind k = imageKindNamed(kind);
+        Palette pal = readAnyPalette(palette);
+        RgbaImage png = readPng(in);
+        if (png.width % frames != 0) throw std::runtime_error("the sheet's width does not divide into the frames");
+        int w = png.width / frames;
+        std::vector<Picture> pictures;
+        for (int f = 0; f < frames; ++f) {
+            Picture p{w, png.height, std::vector<uint8_t>(static_cast<size_t>(w * png.height), 0)};
+            for (int y = 0; y < png.height; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* px = &png.rgba[(static_cast<size_t>(y) * png.width + static_cast<size_t>(f * w + x)) * 4];
+                    if (px[3] < 128) continue;
+                    Rgb c{static_cast<uint8_t>(px[0] >> 2), static_cast<uint8_t>(px[1] >> 2), static_cast<uint8_t>(px[2] >> 2)};
+                    p.pixels[static_cast<size_t>(y * w + x)] = nearestEntry(pal, c, 83, 255);
+                }
+            pictures.push_back(std::move(p));
+        }
+        writeWholeFile(out, text ? textImageFile(pictures, textSlotWordsOf(k), k == ImageKind::BADDIE)
+                                 : binaryFramesFile(pictures, slotWordsOf(k)));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
