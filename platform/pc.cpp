@@ -137,7 +137,8 @@ std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, c
     loadInputScript(*pc);
     openRecording(*pc);
 
-    pc->audio = createAudio(environmentOr("BRANNOCH_SOUNDFONT", ""));
+    bool consumed = wav || audio == "sdl";
+    pc->audio = createAudio(environmentOr("BRANNOCH_SOUNDFONT", ""), consumed);
     installMusicDriver(*pc);
 
     if (wav) {
