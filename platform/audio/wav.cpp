@@ -64,7 +64,7 @@ bool supported(const Format& f) {
 }
 
 int16_t toSample(float v) {
-    float scaled = std::round(v * 32767.0f);
+    float scaled = std::round(v * 32768.0f);
     if (scaled > 32767.0f) return 32767;
     if (scaled < -32768.0f) return -32768;
     return static_cast<int16_t>(scaled);

@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <mutex>
-#include <vector>
 
 #include "platform/audio/audio.h"
 
 namespace {
+
+constexpr int FLUID_BLOCK = 64;  // FluidSynth's own block of frames
 
 constexpr const char* DEFAULT_SOUNDFONTS[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -31,7 +32,11 @@ struct FluidMusic {
     fluid_player_t* player = nullptr;
     std::string song;
     bool playing = false;
-    std::vector<float> scratchLeft, scratchRight;
+    // FluidSynth is asked for whole blocks only, so no stale part of a block is ever
+    // left inside it; what the mixer did not take yet waits here.
+    float blockLeft[FLUID_BLOCK] = {};
+    float blockRight[FLUID_BLOCK] = {};
+    int blockAt = FLUID_BLOCK;
 };
 
 namespace {
@@ -62,6 +67,9 @@ void ensureSynth(FluidMusic& music) {
     fluid_settings_setnum(settings, "synth.gain", 0.3);
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Dry: a stop is silent at once, every start sounds the same, and it costs less.
+    fluid_settings_setint(settings, "synth.reverb.active", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (synth == nullptr) {
         delete_fluid_settings(settings);
@@ -89,8 +97,15 @@ void dropPlayer(FluidMusic& music) {
         delete_fluid_player(music.player);
         music.player = nullptr;
     }
-    if (music.synth != nullptr) fluid_synth_all_sounds_off(music.synth, -1);
+    if (music.synth != nullptr) {
+        fluid_synth_all_sounds_off(music.synth, -1);
+        // The voices end when the synth next renders: let that happen here, unheard.
+        for (int i = 0; i < 2; ++i) {
+            fluid_synth_write_float(music.synth, FLUID_BLOCK, music.blockLeft, 0, 1, music.blockRight, 0, 1);
+        }
+    }
     music.playing = false;
+    music.blockAt = FLUID_BLOCK;
 }
 
 }  // namespace
@@ -125,6 +140,9 @@ void startFluidSong(FluidMusic& music) {
     std::lock_guard guard(music.lock);
     dropPlayer(music);
     if (music.synth == nullptr || music.song.empty()) return;
+    // Every start sounds the same: no reverb or chorus tail and no controller left
+    // over from the last time.
+    fluid_synth_system_reset(music.synth);
     music.player = new_fluid_player(music.synth);
     if (music.player == nullptr) return;
     if (fluid_player_add_mem(music.player, music.song.data(), music.song.size()) != FLUID_OK ||
@@ -142,22 +160,27 @@ void stopFluidSong(FluidMusic& music) {
 
 void mixFluidMusic(FluidMusic& music, float* left, float* right, int frames) {
     std::lock_guard guard(music.lock);
-    if (!music.playing || music.synth == nullptr || frames <= 0) return;
-    auto size = static_cast<size_t>(frames);
-    if (music.scratchLeft.size() < size) {
-        music.scratchLeft.resize(size);
-        music.scratchRight.resize(size);
-    }
-    float* l = music.scratchLeft.data();
-    float* r = music.scratchRight.data();
-    if (fluid_synth_write_float(music.synth, frames, l, 0, 1, r, 0, 1) != FLUID_OK) return;
-    for (size_t i = 0; i < size; ++i) {
-        left[i] += l[i];
-        right[i] += r[i];
-    }
-    // A song that has ended and rung out costs nothing more.
-    if (music.player != nullptr && fluid_player_get_status(music.player) == FLUID_PLAYER_DONE &&
-        fluid_synth_get_active_voice_count(music.synth) == 0) {
-        music.playing = false;
+    if (music.synth == nullptr) return;
+    int done = 0;
+    while (done < frames) {
+        if (music.blockAt == FLUID_BLOCK) {
+            if (!music.playing) return;
+            if (fluid_synth_write_float(music.synth, FLUID_BLOCK, music.blockLeft, 0, 1, music.blockRight, 0, 1) !=
+                FLUID_OK) {
+                return;
+            }
+            music.blockAt = 0;
+            // A song that has ended and rung out costs nothing more.
+            if (music.player != nullptr && fluid_player_get_status(music.player) == FLUID_PLAYER_DONE &&
+                fluid_synth_get_active_voice_count(music.synth) == 0) {
+                music.playing = false;
+            }
+        }
+        while (done < frames && music.blockAt < FLUID_BLOCK) {
+            left[done] += music.blockLeft[music.blockAt];
+            right[done] += music.blockRight[music.blockAt];
+            ++music.blockAt;
+            ++done;
+        }
     }
 }

@@ -1,0 +1,44 @@
+#pragma once
+// Small WAV and MIDI files built byte by byte for the sound tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WavSpec {
+    int formatTag = 1;
+    int channels = 1;
+    int rate = 44100;
+    int bits = 16;
+};
+
+// A RIFF/WAVE file with the format chunk and the raw sample bytes.
+std::string wavFile(const WavSpec& spec, const std::string& sampleBytes);
+// Sample bytes of a 16-bit channel (little-endian).
+std::string pcm16(const std::vector<int16_t>& samples);
+
+// A one-track MIDI file sounding middle C on the piano for `quarters` quarter notes.
+std::string midiFile(int quarters);
+
+// Largest absolute sample value in interleaved frames [from, to).
+int peak(const std::vector<int16_t>& interleaved, size_t fromFrame, size_t toFrame);
+
+#include <filesystem>
+#include <memory>
+
+struct Pc;
+
+// A headless PC whose audio is consumed (as with BRANNOCH_AUDIO=<file>.wav), so the
+// tests can pull samples with renderAudio.
+std::unique_ptr<Pc, void (*)(Pc*)> audioPc(const std::string& soundfont = "");
+
+// A fresh directory of its own for one test, removed with it.
+struct TempDirectory {
+    std::filesystem::path path;
+    TempDirectory();
+    ~TempDirectory();
+    // Writes a file and returns its DOS name as seen from the test's current directory.
+    std::string write(const std::string& name, const std::string& bytes) const;
+};
+
+// The next `frames` frames of the PC's mix.
+std::vector<int16_t> render(Pc& pc, int frames);

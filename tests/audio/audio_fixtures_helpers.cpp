@@ -1,0 +1,117 @@
+#include "audio_fixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+void put16(std::string& out, int value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+void put32(std::string& out, uint32_t value) {
+    put16(out, static_cast<int>(value & 0xFFFF));
+    put16(out, static_cast<int>(value >> 16));
+}
+void put32be(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+}  // namespace
+
+std::string wavFile(const WavSpec& spec, const std::string& sampleBytes) {
+    std::string fmt;
+    int blockAlign = spec.channels * spec.bits / 8;
+    put16(fmt, spec.formatTag);
+    put16(fmt, spec.channels);
+    put32(fmt, static_cast<uint32_t>(spec.rate));
+    put32(fmt, static_cast<uint32_t>(spec.rate * blockAlign));
+    put16(fmt, blockAlign);
+    put16(fmt, spec.bits);
+    std::string body = "WAVE";
+    body += "fmt ";
+    put32(body, static_cast<uint32_t>(fmt.size()));
+    body += fmt;
+    body += "data";
+    put32(body, static_cast<uint32_t>(sampleBytes.size()));
+    body += sampleBytes;
+    std::string file = "RIFF";
+    put32(file, static_cast<uint32_t>(body.size()));
+    return file + body;
+}
+
+std::string pcm16(const std::vector<int16_t>& samples) {
+    std::string out;
+    for (int16_t s : samples) put16(out, s);
+    return out;
+}
+
+std::string midiFile(int quarters) {
+    std::string track;
+    track += std::string("\x00\xC0\x00", 3);      // piano
+    track += std::string("\x00\x90\x3C\x64", 4);  // middle C on
+    int ticks = quarters * 96;
+    // Delta time as a variable-length quantity.
+    std::string delta;
+    delta.push_back(static_cast<char>(ticks & 0x7F));
+    for (ticks >>= 7; ticks > 0; ticks >>= 7) delta.insert(delta.begin(), static_cast<char>(0x80 | (ticks & 0x7F)));
+    track += delta + std::string("\x80\x3C\x40", 3);
+    track += std::string("\x00\xFF\x2F\x00", 4);
+    std::string file = "MThd";
+    put32be(file, 6);
+    file += std::string("\x00\x00\x00\x01\x00\x60", 6);
+    file += "MTrk";
+    put32be(file, static_cast<uint32_t>(track.size()));
+    return file + track;
+}
+
+int peak(const std::vector<int16_t>& interleaved, size_t fromFrame, size_t toFrame) {
+    int largest = 0;
+    for (size_t i = fromFrame * 2; i < toFrame * 2 && i < interleaved.size(); ++i) {
+        largest = std::max(largest, std::abs(static_cast<int>(interleaved[i])));
+    }
+    return largest;
+}
+
+#include <fstream>
+#include <random>
+
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+
+std::unique_ptr<Pc, void (*)(Pc*)> audioPc(const std::string& soundfont) {
+    ::setenv("BRANNOCH_VIDEO", "headless", 1);
+    ::setenv("BRANNOCH_AUDIO", "none", 1);
+    char name[] = "audio_test";
+    char* argv[] = {name, nullptr};
+    auto pc = createPc(PROGRAM_ROOM, 1, argv);
+    pc->audio = createAudio(soundfont, true);
+    return pc;
+}
+
+TempDirectory::TempDirectory() {
+    std::random_device seed;
+    path = std::filesystem::temp_directory_path() / ("brannoch-audio-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(path);
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempDirectory::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+    // DOS names are relative to the current directory, which a test must not change.
+    std::string relative = std::filesystem::relative(path / name, std::filesystem::current_path()).string();
+    for (char& c : relative) {
+        if (c == '/') c = '\\';
+    }
+    return relative;
+}
+
+std::vector<int16_t> render(Pc& pc, int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    renderAudio(*pc.audio, out.data(), frames);
+    return out;
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "audio_fixtures.h"
+#include "platform/interrupts.h"
+#include "platform/pc_state.h"
+
+namespace {
+
+constexpr uint16_t NAME_AT = 0x4000;
+constexpr int SECOND = 44100;
+
+void driverCall(Pc& pc, uint16_t function, const std::string& name = "") {
+    Registers r;
+    r.bx = function;
+    if (!name.empty()) {
+        std::memcpy(dataSegmentBytes(pc) + NAME_AT, name.c_str(), name.size() + 1);
+        r.ax = NAME_AT;
+        r.dx = dataSegmentValue(pc);
+    }
+    raiseInterrupt(pc, MUSIC_INTERRUPT, r);
+}
+
+// Loads the song, renders a quarter second, plays it and renders a second.
+std::vector<int16_t> playedSong(Pc& pc, const std::string& dosName) {
+    driverCall(pc, 0x0500, dosName);
+    std::vector<int16_t> out = render(pc, SECOND / 4);
+    driverCall(pc, 0x0501);
+    std::vector<int16_t> played = render(pc, SECOND);
+    out.insert(out.end(), played.begin(), played.end());
+    return out;
+}
+
+TEST(MusicDriver, PlaysTheLoadedSongIntoTheMixAndStops) {
+    TempDirectory dir;
+    std::string song = dir.write("song.mid", midiFile(8));
+    auto pc = audioPc();
+    std::vector<int16_t> out = playedSong(*pc, song);
+    EXPECT_EQ(peak(out, 0, SECOND / 4), 0) << "silent before the play call";
+    EXPECT_GT(peak(out, SECOND / 4, SECOND / 4 + SECOND / 2), 300) << "heard after it";
+
+    driverCall(*pc, 0x0502);
+    EXPECT_EQ(peak(render(*pc, SECOND / 4), 0, SECOND / 4), 0) << "a stop silences it";
+
+    // Still loaded: playing again starts it from its beginning, as loud as the first time.
+    driverCall(*pc, 0x0501);
+    std::vector<int16_t> again = render(*pc, SECOND);
+    EXPECT_NEAR(peak(again, 0, SECOND / 2), peak(out, SECOND / 4, SECOND / 4 + SECOND / 2), 50);
+}
+
+TEST(MusicDriver, RendersTheSameSongTheSameWayEveryTime) {
+    TempDirectory dir;
+    std::string song = dir.write("SONG.MID", midiFile(2));
+    auto first = audioPc();
+    auto second = audioPc();
+    // The DOS name finds the file in any case.
+    EXPECT_EQ(playedSong(*first, song), playedSong(*second, song.substr(0, song.size() - 8) + "song.mid"));
+}
+
+TEST(MusicDriver, MissingOrBrokenSongsPlayNothing) {
+    TempDirectory dir;
+    auto pc = audioPc();
+    struct Case {
+        const char* what;
+        std::string dosName;
+    };
+    const Case cases[] = {
+        {"missing", dir.write("here.mid", midiFile(2)) + "x"},
+        {"not MIDI", dir.write("text.mid", "this is no song")},
+        {"cut short", dir.write("short.mid", midiFile(2).substr(0, 20))},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> out = playedSong(*pc, c.dosName);
+        EXPECT_EQ(peak(out, 0, out.size() / 2), 0) << c.what;
+    }
+}
+
+TEST(MusicDriver, ANewLoadReplacesTheSong) {
+    TempDirectory dir;
+    auto pc = audioPc();
+    playedSong(*pc, dir.write("a.mid", midiFile(8)));
+    driverCall(*pc, 0x0500, dir.write("b.mid", "broken"));
+    driverCall(*pc, 0x0501);
+    EXPECT_EQ(peak(render(*pc, SECOND / 2), 0, SECOND / 2), 0);
+}
+
+TEST(MusicDriver, AMissingSoundfontIsOneWarningAndSilence) {
+    TempDirectory dir;
+    std::string song = dir.write("song.mid", midiFile(2));
+    auto pc = audioPc((dir.path / "none.sf2").string());
+    testing::internal::CaptureStderr();
+    std::vector<int16_t> out = playedSong(*pc, song);
+    playedSong(*pc, song);
+    std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(peak(out, 0, out.size() / 2), 0);
+    EXPECT_NE(warning.find("BRANNOCH_SOUNDFONT"), std::string::npos) << warning;
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+}
+
+TEST(MusicDriver, NothingIsLoadedWhenNoOutputIsConsumed) {
+    TempDirectory dir;
+    std::string song = dir.write("song.mid", midiFile(2));
+    auto pc = audioPc((dir.path / "none.sf2").string());
+    pc->audio = createAudio((dir.path / "none.sf2").string(), false);
+    testing::internal::CaptureStderr();
+    playedSong(*pc, song);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(MusicDriver, UnknownFunctionsAndAMissingAudioAreIgnored) {
+    auto pc = audioPc();
+    EXPECT_NO_THROW(driverCall(*pc, 0x0503));
+    EXPECT_NO_THROW(driverCall(*pc, 0x0000));
+    EXPECT_EQ(peak(render(*pc, 100), 0, 100), 0);
+    pc->audio.reset();
+    EXPECT_NO_THROW(driverCall(*pc, 0x0501));
+    EXPECT_NO_THROW(driverCall(*pc, 0x0502));
+}
+
+}  // namespace
