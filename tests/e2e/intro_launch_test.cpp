@@ -100,8 +100,8 @@ std::string titleShot(const std::string& frameFile) {
 TEST(IntroScript, FrameFilesAreNamedWithATrailingPointWhateverTheirLength) {
     std::string none = titleShot(""), found = titleShot("herowalking1"), withExtension = titleShot("herowalking1.bin");
     ASSERT_FALSE(none.empty());
-    EXPECT_NE(found, none);
-    EXPECT_EQ(withExtension, none);
+    EXPECT_TRUE(found != none) << "the frame file was not drawn";
+    EXPECT_TRUE(withExtension == none) << "a file with an extension was taken for the frame file";
 }
 
 // The ticker shot once the name of place 1 has scrolled into the middle of the strip.
@@ -129,7 +129,7 @@ TEST(IntroHighScores, TheLastGameIsMergedAtStartAndShownInTheTicker) {
         EXPECT_EQ(dir.read("Hi.Dat"), std::string("\"") + name + "\",900,1,1\r\n");  // never deleted
     }
     ASSERT_FALSE(shots[0].empty());
-    EXPECT_NE(shots[0], shots[1]);
+    EXPECT_TRUE(shots[0] != shots[1]) << "the two names look the same in the ticker";
 }
 
 }  // namespace
