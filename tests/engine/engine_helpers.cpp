@@ -1,0 +1,102 @@
+#include "engine/engine_helpers.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/kit.h"
+#include "platform/pc_state.h"
+
+namespace fs = std::filesystem;
+
+PcPtr makeHeadlessPc() {
+    ::setenv("BRANNOCH_VIDEO", "headless", 1);
+    ::setenv("BRANNOCH_AUDIO", "none", 1);
+    ::unsetenv("BRANNOCH_INPUT");
+    ::unsetenv("BRANNOCH_TRACE");
+    ::unsetenv("BRANNOCH_MAX_FRAMES");
+    ::unsetenv("BRANNOCH_SHOTS");
+    ::unsetenv("BRANNOCH_SHOT_AT");
+    char name[] = "engine_tests";
+    char* argv[] = {name, nullptr};
+    PcPtr pc = createPc(PROGRAM_ENGINE, 1, argv);
+    kitInit(*pc, 3, 4);
+    return pc;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "brannoch-engine-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+std::string TempDir::dosPrefix() const {
+    std::string relative = fs::relative(path, fs::current_path()).string();
+    for (char& c : relative)
+        if (c == '/') c = '\\';
+    return relative + "\\";
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((path / name).parent_path());
+    std::ofstream out(path / name, std::ios::binary);
+    out << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+RecordFile recordText(const std::string& text) {
+    RecordFile file;
+    file.dosName = "fixture";
+    file.mode = RecordMode::READ;
+    file.open = true;
+    file.data = text;
+    return file;
+}
+
+std::string imageFile(const std::vector<std::vector<uint16_t>>& images, int slotWords) {
+    std::string data;
+    for (const auto& image : images) {
+        std::vector<uint16_t> slot(static_cast<size_t>(slotWords), 0);
+        std::copy(image.begin(), image.end(), slot.begin());
+        for (uint16_t w : slot) {
+            data += static_cast<char>(w & 0xFF);
+            data += static_cast<char>(w >> 8);
+        }
+    }
+    std::string file(7, '\0');
+    file[0] = static_cast<char>(0xFD);
+    file[5] = static_cast<char>(data.size() & 0xFF);
+    file[6] = static_cast<char>((data.size() >> 8) & 0xFF);
+    return file + data;
+}
+
+std::vector<uint16_t> solidImage(int width, int height, uint8_t colour) {
+    std::vector<uint16_t> words{static_cast<uint16_t>(width * 8), static_cast<uint16_t>(height)};
+    const int pixels = width * height;
+    for (int i = 0; i < pixels; i += 2) {
+        const uint16_t low = colour;
+        const uint16_t high = i + 1 < pixels ? colour : 0;
+        words.push_back(static_cast<uint16_t>(low | (high << 8)));
+    }
+    return words;
+}
+
+GameFixture::GameFixture() : pc(makeHeadlessPc()), game(std::make_unique<Game>(*pc)) {
+    game->policy = FailurePolicy::SKIP;
+}
+
+void holdKey(Pc& pc, int scanCode) { pc.keyboard.held.at(static_cast<size_t>(scanCode)) = true; }
+void letGoKey(Pc& pc, int scanCode) { pc.keyboard.held.at(static_cast<size_t>(scanCode)) = false; }

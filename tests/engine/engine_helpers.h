@@ -1,0 +1,45 @@
+#pragma once
+// What the game's tests share: a headless PC, a temporary game folder reached by a DOS
+// path relative to the test's own directory, and small file builders.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "platform/pc.h"
+#include "shared/record_file.h"
+
+using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
+
+// A headless PC with the kit's three layers and four sound slots.
+PcPtr makeHeadlessPc();
+
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    std::filesystem::path path;
+    // The folder as a DOS directory prefix ("..\..\tmp\x\"), relative to the test's cwd.
+    std::string dosPrefix() const;
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+};
+
+// A record file opened for reading over the given text, as if read from disk.
+RecordFile recordText(const std::string& text);
+
+// A binary image file holding the given images, each padded to slotWords words.
+std::string imageFile(const std::vector<std::vector<uint16_t>>& images, int slotWords);
+// A SpriteImage of w x h pixels all of one colour.
+std::vector<uint16_t> solidImage(int width, int height, uint8_t colour);
+
+// A game on the PC, under the skip policy as during play.
+struct GameFixture {
+    GameFixture();
+    PcPtr pc;
+    std::unique_ptr<Game> game;
+};
+
+void holdKey(Pc& pc, int scanCode);
+void letGoKey(Pc& pc, int scanCode);

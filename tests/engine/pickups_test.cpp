@@ -1,0 +1,98 @@
+#include "engine/pickups.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/engine_helpers.h"
+
+namespace {
+
+TEST(Pickups, ACoinIsTakenOnlyInsideItsStrictBox) {
+    struct Case {
+        int coinX, coinY;
+        bool taken;
+    };
+    // Player at (100, 100): coins are taken for x 97..115 and y 92..125.
+    const Case cases[] = {{115, 100, true}, {116, 100, false}, {97, 100, true}, {96, 100, false},
+                          {100, 125, true}, {100, 126, false}, {100, 92, true}, {100, 91, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.coinX << "," << c.coinY);
+        GameFixture f;
+        Game& game = *f.game;
+        game.player.x = 100;
+        game.player.y = 100;
+        game.room.coinCount = 1;
+        game.room.coins.at(1) = {static_cast<int16_t>(c.coinX), static_cast<int16_t>(c.coinY), 1, 150, STATE_PRESENT};
+        checkTouches(game);
+        EXPECT_EQ(game.cash, c.taken ? 150 : 0);
+        EXPECT_EQ(game.room.coins.at(1).state, c.taken ? 2 : STATE_PRESENT);
+    }
+}
+
+TEST(Pickups, TwoCoinsAndAnEnergyItemInOneTestAreAllTaken) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.player.x = 100;
+    game.player.y = 100;
+    game.energy = 100;
+    game.room.coinCount = 2;
+    game.room.coins.at(1) = {100, 100, 1, 100, STATE_PRESENT};
+    game.room.coins.at(2) = {105, 105, 1, 25, STATE_PRESENT};
+    game.room.energyCount = 1;
+    game.room.energyItems.at(1) = {100, 100, 1, 300, STATE_PRESENT};
+    checkTouches(game);
+    EXPECT_EQ(game.cash, 125);
+    EXPECT_EQ(game.energy, 400);  // cut to 320 only by the status line
+}
+
+TEST(Pickups, AnEnergyItemOfNegativeValueLowersTheEnergy) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.energy = 5;
+    game.room.energyCount = 1;
+    game.room.energyItems.at(1) = {0, 0, 1, -10, STATE_PRESENT};
+    checkTouches(game);
+    EXPECT_EQ(game.energy, -5);
+}
+
+// The frames on which a lone vanishing coin shows each state.
+std::vector<int> sparkleStates(int32_t timerValue, int frames) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.timerValue = timerValue;
+    game.room.coinCount = 1;
+    game.room.coins.at(1) = {0, 0, 1, 0, 2};
+    std::vector<int> states;
+    for (int i = 0; i < frames; ++i) {
+        advanceSparkles(game);
+        states.push_back(game.room.coins.at(1).state);
+    }
+    return states;
+}
+
+TEST(Sparkles, TheTimerValueSetsThePaceOfTheVanishing) {
+    // A limit of 2: three frames per image, so the coin is gone 21 frames after the touch.
+    std::vector<int> slow = sparkleStates(20000, 21);
+    EXPECT_EQ(slow[1], 2);
+    EXPECT_EQ(slow[2], 3);
+    EXPECT_EQ(slow[19], 8);
+    EXPECT_EQ(slow[20], STATE_GONE);
+    // A limit of 0.1 or 0: one frame per image.
+    EXPECT_EQ(sparkleStates(1000, 7), (std::vector<int>{3, 4, 5, 6, 7, 8, 0}));
+    EXPECT_EQ(sparkleStates(0, 7), (std::vector<int>{3, 4, 5, 6, 7, 8, 0}));
+}
+
+TEST(Sparkles, OneCounterIsSharedByAllItemsOfAKind) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.timerValue = 10000;  // limit 1: the second increment advances
+    game.room.coinCount = 2;
+    game.room.coins.at(1) = {0, 0, 1, 0, 2};
+    game.room.coins.at(2) = {0, 0, 1, 0, 2};
+    advanceSparkles(game);
+    EXPECT_EQ(game.room.coins.at(1).state, 2);
+    EXPECT_EQ(game.room.coins.at(2).state, 3);
+}
+
+}  // namespace

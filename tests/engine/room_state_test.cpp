@@ -1,0 +1,136 @@
+#include "engine/room_state.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine_helpers.h"
+#include "engine/room_loading.h"
+#include "platform/dos_path.h"
+
+namespace {
+
+TEST(RoomNames, ColumnAndRowInTwoDigitsEach) {
+    struct Case {
+        int column, row;
+        const char* name;
+    };
+    const Case cases[] = {{3, 7, "room0307.dat"}, {10, 7, "room1007.dat"}, {3, 10, "room0310.dat"},
+                          {10, 2, "room1002.dat"}, {4, 9, "room0409.dat"}};
+    for (const Case& c : cases) EXPECT_EQ(roomFileNameFor(c.column, c.row), c.name);
+}
+
+TEST(StateSections, StatesOverwriteEntriesOneToN) {
+    GameFixture f;
+    Game& game = *f.game;
+    RecordFile file = recordText("[coins]\r\n3\r\n-1\r\n0\r\n5\r\njunk\r\n[bad]\r\n1\r\n0\r\n");
+    readStateSections(game, file);
+    EXPECT_EQ(game.room.coins.at(1).state, STATE_PRESENT);
+    EXPECT_EQ(game.room.coins.at(2).state, STATE_GONE);
+    EXPECT_EQ(game.room.coins.at(3).state, 5);
+    EXPECT_EQ(game.room.baddies.at(1).state, STATE_GONE);
+}
+
+// A room with one coin, one energy item and two baddies. The room file lies in a
+// folder of its own; its state file goes to "temp\" of the test's directory under a
+// name no other test process uses.
+struct Rooms {
+    TempDir dir;
+    GameFixture f;
+    Game& game = *f.game;
+    std::string name = "state-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".dat";
+    static inline int counter = 0;
+
+    Rooms() {
+        makeDosDirectory("temp");
+        dir.write(name,
+                  "[coins]\r\n0\r\n1\r\n50,50,1,100\r\n"
+                  "[energy]\r\n0\r\n1\r\n80,80,1,30\r\n"
+                  "[bad]\r\n0\r\n2\r\n"
+                  "10,20,4,5,-1,0,1,0,0,0,300,200,0,2,3\r\n"
+                  "30,40,4,5,-1,0,1,0,0,0,300,200,0,2,3\r\n");
+        game.level.roomDir = dir.dosPrefix();
+        game.level.mapWidth = 2;
+        game.level.mapHeight = 1;
+        game.roomX = 1;
+        game.roomY = 1;
+        game.roomFileName = name;
+        loadRoom(game);
+    }
+    ~Rooms() {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path("temp") / name, ignored);
+    }
+    std::string stateFile() const {
+        std::ifstream in(std::filesystem::path("temp") / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    void leaveAndReturn() {
+        game.previousRoomX = 1;
+        game.previousRoomY = 1;
+        saveRoomState(game);
+        loadRoom(game);  // as the map would bring the player back
+    }
+};
+
+TEST(RoomState, ACollectedItemIsGoneOnReturn) {
+    Rooms r;
+    r.game.room.coins.at(1).state = STATE_GONE;
+    r.leaveAndReturn();
+    EXPECT_EQ(r.game.visited.at(1).at(1), -1);
+    EXPECT_EQ(r.game.room.coins.at(1).state, STATE_GONE);
+    EXPECT_EQ(r.game.room.energyItems.at(1).state, STATE_PRESENT);
+}
+
+TEST(RoomState, AVanishingItemResumesAtItsFrame) {
+    Rooms r;
+    r.game.room.energyItems.at(1).state = 5;
+    r.leaveAndReturn();
+    EXPECT_EQ(r.game.room.energyItems.at(1).state, 5);
+}
+
+TEST(RoomState, AKilledBaddieStaysGoneAndALiveOneRestartsAtItsStart) {
+    Rooms r;
+    Baddie& killed = r.game.room.baddies.at(1);
+    killed.state = STATE_GONE;
+    Baddie& alive = r.game.room.baddies.at(2);
+    alive.x = 200;
+    alive.y = 150;
+    r.leaveAndReturn();
+    EXPECT_EQ(r.game.room.baddies.at(1).state, STATE_GONE);
+    EXPECT_EQ(r.game.room.baddies.at(2).state, STATE_PRESENT);
+    EXPECT_EQ(r.game.room.baddies.at(2).x, 30);
+    EXPECT_EQ(r.game.room.baddies.at(2).y, 40);
+}
+
+TEST(RoomState, ARoomNotYetLeftIgnoresAStateFileFromAnEarlierGame) {
+    Rooms r;
+    r.game.room.coins.at(1).state = STATE_GONE;
+    r.game.previousRoomX = 1;
+    r.game.previousRoomY = 1;
+    saveRoomState(r.game);
+    r.game.visited = MapGrid{};  // a new game
+    loadRoom(r.game);
+    EXPECT_EQ(r.game.room.coins.at(1).state, STATE_PRESENT);
+}
+
+TEST(RoomState, TheStateFileHoldsOneItemPerRecord) {
+    Rooms r;
+    r.game.room.coins.at(1).state = 3;
+    r.game.room.baddies.at(2).state = STATE_FALLING;
+    r.game.previousRoomX = 1;
+    r.game.previousRoomY = 1;
+    saveRoomState(r.game);
+    EXPECT_EQ(r.stateFile(),
+              "\"[energy]\"\r\n1\r\n-1\r\n"
+              "\"[coins]\"\r\n1\r\n3\r\n"
+              "\"[bad]\"\r\n2\r\n-1\r\n2\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "engine/shots.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/engine_helpers.h"
+#include "engine/player.h"
+#include "engine/trace.h"
+
+namespace {
+
+TEST(Shots, HeldFireShootsEverySixFramesUntilAllSlotsFly) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.energy = 300;
+    game.player.x = 100;
+    game.player.y = 50;
+    game.player.facingRight = 1;
+    std::vector<int> firedOn;
+    for (int frame = 1; frame <= 60; ++frame) {
+        countFireCooldown(game);
+        const int before = activeShotCount(game);
+        // Slots that fly stay active: nothing here moves them.
+        fireShot(game);  // Enter
+        fireShot(game);  // Space in the same frame fires nothing more
+        if (activeShotCount(game) > before) firedOn.push_back(frame);
+    }
+    EXPECT_EQ(firedOn, (std::vector<int>{1, 7, 13, 19, 25, 31, 37}));
+    EXPECT_EQ(game.energy, 300 - 7 * 3);
+}
+
+TEST(Shots, AShotStartsBesideThePlayerAndEndsPastTheEdge) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.energy = 10;
+    game.player.x = 285;
+    game.player.y = 50;
+    game.player.facingRight = 1;
+    fireShot(game);
+    const Shot& s = game.shots.at(1);
+    EXPECT_EQ(s.x, 305);
+    EXPECT_EQ(s.y, 70);
+    updateShots(game);
+    EXPECT_EQ(s.active, 0);
+
+    game.player.facingRight = 0;
+    game.player.x = 20;
+    game.fireCooldown = 0;
+    fireShot(game);
+    const Shot& left = game.shots.at(1);
+    EXPECT_EQ(left.x, 20);
+    updateShots(game);
+    EXPECT_EQ(left.x, 4);
+    EXPECT_EQ(left.active, -1);
+    updateShots(game);
+    EXPECT_EQ(left.active, 0);
+}
+
+TEST(Shots, AShotKillsEveryKillableBaddieItMeetsAndStops) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.energy = 100;
+    RoomContent& room = game.room;
+    room.baddieCount = 3;
+    room.baddies.at(1) = Baddie{.killable = -1, .x = 120, .y = 40, .state = STATE_PRESENT};
+    room.baddies.at(2) = Baddie{.killable = 0, .x = 125, .y = 40, .state = STATE_PRESENT};
+    room.baddies.at(3) = Baddie{.killable = -1, .x = 110, .y = 40, .state = STATE_PRESENT};
+    game.shots.at(1) = {.x = 100, .y = 50, .active = -1, .rightward = 1, .frame = 8};
+    updateShots(game);
+    EXPECT_EQ(game.shots.at(1).active, 0);
+    EXPECT_EQ(room.baddies.at(1).state, STATE_FALLING);
+    EXPECT_EQ(room.baddies.at(2).state, STATE_PRESENT);
+    EXPECT_EQ(room.baddies.at(3).state, STATE_FALLING);
+    EXPECT_EQ(game.energy, 112);
+    EXPECT_EQ(game.shots.at(1).frame, 8);  // only flying shots animate
+}
+
+TEST(Shots, BlocksStopShotsAndFlyingShotsCycleTheirImages) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.room.blockCount = 1;
+    game.room.blocks.at(1) = {150, 50, 1};
+    game.shots.at(2) = {.x = 100, .y = 50, .active = -1, .rightward = 1, .frame = 8};
+    updateShots(game);
+    EXPECT_EQ(game.shots.at(2).x, 116);
+    EXPECT_EQ(game.shots.at(2).frame, 1);
+    updateShots(game);
+    updateShots(game);  // 148: meets the block
+    EXPECT_EQ(game.shots.at(2).active, 0);
+}
+
+TEST(Shots, FiringWithTwoEnergyLeavesMinusOne) {
+    GameFixture f;
+    f.game->energy = 2;
+    fireShot(*f.game);
+    EXPECT_EQ(f.game->energy, -1);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "engine/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_helpers.h"
+#include "platform/kit.h"
+
+namespace {
+
+TEST(CashText, TheAmountIsCutToTheLengthOfTheCents) {
+    struct Case {
+        int32_t cash;
+        const char* text;
+    };
+    const Case cases[] = {{0, "$ 0"},       {5, "$ .0"},          {7, "$ .0"},       {50, "$ .5"},
+                          {99, "$ .99"},     {100, "$ 1"},         {150, "$ 1.5"},    {12345, "$ 123.45"},
+                          {250, "$ 2.5"},    {100000, "$ 1000"},   {1001, "$ 10.01"}};
+    for (const Case& c : cases) EXPECT_EQ(cashText(c.cash), c.text) << c.cash;
+}
+
+uint8_t workPixel(Pc& pc, int x, int y) { return layerPixels(pc, WORK_LAYER)[y * 320 + x]; }
+
+TEST(StatusLine, TheEnergyBarIsColouredByStretches) {
+    struct Case {
+        int energy;
+        int wantStored;
+        std::vector<std::pair<int, int>> pixels;  // (x, colour) on the bottom row
+    };
+    const Case cases[] = {
+        {0, 0, {{1, 9}, {300, 9}}},  // no bar and no erase line
+        {60, 60, {{1, 123}, {60, 123}, {61, 0}}},
+        {100, 100, {{75, 123}, {76, 110}, {100, 110}, {101, 0}}},
+        {200, 200, {{150, 110}, {151, 105}, {200, 105}, {201, 0}}},
+        {400, 320, {{225, 105}, {226, 102}, {300, 102}, {319, 102}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.energy);
+        GameFixture f;
+        Game& game = *f.game;
+        game.energy = static_cast<int16_t>(c.energy);
+        clearLayer(*f.pc, WORK_LAYER, 9);
+        drawStatusLine(game);
+        EXPECT_EQ(game.energy, c.wantStored);
+        for (auto [x, colour] : c.pixels) EXPECT_EQ(workPixel(*f.pc, x, 199), colour) << "x=" << x;
+    }
+}
+
+TEST(StatusLine, BorderAndExitMarks) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.room.edgeOpenings.at(EDGE_UP).count = 1;
+    game.room.edgeOpenings.at(EDGE_UP).openings.at(1) = {60, 120};
+    game.room.edgeOpenings.at(EDGE_LEFT).count = 1;
+    game.room.edgeOpenings.at(EDGE_LEFT).openings.at(1) = {50, 90};
+    drawStatusLine(game);
+    EXPECT_EQ(workPixel(*f.pc, 10, 1), 126);
+    EXPECT_EQ(workPixel(*f.pc, 80, 1), 200);   // 20 to the right of the crossing range
+    EXPECT_EQ(workPixel(*f.pc, 140, 1), 200);
+    EXPECT_EQ(workPixel(*f.pc, 141, 1), 126);
+    EXPECT_EQ(workPixel(*f.pc, 1, 70), 200);
+    EXPECT_EQ(workPixel(*f.pc, 319, 70), 126);
+    EXPECT_EQ(workPixel(*f.pc, 100, 198), 126);
+}
+
+TEST(StatusLine, NegativeCashIsKeptAsItsAbsoluteValue) {
+    GameFixture f;
+    f.game->cash = -250;
+    drawStatusLine(*f.game);
+    EXPECT_EQ(f.game->cash, 250);
+}
+
+}  // namespace
