@@ -1,0 +1,216 @@
+#include "shared/high_scores.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shared/game_dir.h"
+#include "shared/record_file.h"
+
+namespace {
+
+const std::string MISSING = "<no file>";
+const std::string UNCHANGED = "<unchanged>";
+
+std::string tableFile(int count, const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text = std::to_string(count) + "\r\n";
+    for (const auto& [name, score] : entries) text += "\"" + name + "\"," + score + "\r\n";
+    return text;
+}
+
+const std::string ABC = tableFile(3, {{"A", "500"}, {"B", "300"}, {"C", "100"}});
+
+std::string shown(const std::vector<HighScoreEntry>& entries) {
+    std::string text;
+    for (size_t i = 1; i < entries.size(); ++i)
+        text += (i > 1 ? "|" : "") + entries[i].name + " " + formatRealRecord(entries[i].score);
+    return text;
+}
+
+struct MergeCase {
+    const char* what;
+    std::string table;   // "hiscore.dat", or MISSING
+    std::string result;  // "hi.dat", or MISSING
+    std::string merged;  // entries 1..N as returned
+    std::string written; // "hiscore.dat" afterwards, or UNCHANGED
+};
+
+class MergeCases : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeCases, MergeAndRewrite) {
+    const MergeCase& c = GetParam();
+    GameDir dir;
+    if (c.table != MISSING) dir.put("HiScore.Dat", c.table);
+    if (c.result != MISSING) dir.put("Hi.Dat", c.result);
+    EXPECT_EQ(dir.run([] { return shown(mergeHighScores()); }), c.merged) << c.what;
+    std::string expected = c.written == UNCHANGED ? c.table : c.written;
+    EXPECT_EQ(dir.get(c.table == MISSING ? "hiscore.dat" : "HiScore.Dat"), expected) << c.what;
+    if (c.result != MISSING) {
+        EXPECT_EQ(dir.get("Hi.Dat"), c.result) << "the result stays for the next start";
+    }
+}
+
+const std::string TEN_EMPTY = "\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n";
+
+const MergeCase MERGE_CASES[] = {
+    {"a result merged again is not listed twice", ABC, "\"B\",300,1,1\r\n", "A 500|B 300|C 100", ABC},
+    {"a tie takes the place and the holder drops out", ABC, "\"D\",300,1,1\r\n", "A 500|D 300|C 100",
+     tableFile(3, {{"A", "500"}, {"D", "300"}, {"C", "100"}})},
+    {"a lower result changes nothing", ABC, "\"D\",50,1,1\r\n", "A 500|B 300|C 100", ABC},
+    {"a higher result goes to the top", ABC, "\"D\",900,1,1\r\n", "D 900|A 500|B 300",
+     tableFile(3, {{"D", "900"}, {"A", "500"}, {"B", "300"}})},
+    {"no result: the old order is written back", ABC, MISSING, "A 500|B 300|C 100", ABC},
+    {"two equal scores in the table: the upper one sinks with 0",
+     tableFile(3, {{"A", "500"}, {"B", "300"}, {"C", "300"}}), MISSING, "A 500|C 300|B 0",
+     tableFile(3, {{"A", "500"}, {"C", "300"}, {"B", "0"}})},
+    {"a short table keeps empty entries", tableFile(3, {{"A", "500"}}), "\"D\",50,1,1\r\n", "A 500|D 50| 0",
+     tableFile(3, {{"A", "500"}, {"D", "50"}, {"", "0"}})},
+    {"an entry cut short keeps its name", "2\r\n\"A\",500\r\n\"B\"", MISSING, "A 500|B 0",
+     tableFile(2, {{"A", "500"}, {"B", "0"}})},
+    {"a count of 0 keeps the table empty", "0\r\n", "\"D\",900,1,1\r\n", "", "0\r\n"},
+    {"a non-whole count rounds", tableFile(3, {{"A", "5"}, {"B", "4"}, {"C", "3"}}).replace(0, 1, "2.4"), MISSING,
+     "A 5|B 4", tableFile(2, {{"A", "5"}, {"B", "4"}})},
+    {"an eight-digit score is written in seven digits", tableFile(1, {{"A", "5"}}), "\"D\",12345678,1,1\r\n",
+     "D 1.234568E+07", tableFile(1, {{"D", "1.234568E+07"}})},
+    {"a result file with only a name", tableFile(1, {{"A", "5"}}), "\"D\"", "A 5", tableFile(1, {{"A", "5"}})},
+    // Mended: a table whose count cannot be read stays on disk as it was.
+    {"an empty table file", "", "\"D\",900,1,1\r\n", "", UNCHANGED},
+    {"a count that is no number", "abc\r\n\"A\",500\r\n", "\"D\",900,1,1\r\n", "", UNCHANGED},
+    {"a count beyond a single", "1e999\r\n\"A\",500\r\n", MISSING, "", UNCHANGED},
+    {"a negative count", "-3\r\n\"A\",500\r\n", MISSING, "", UNCHANGED},
+    // Mended: a lost table starts again with 10 empty entries.
+    {"no table: 10 entries start again", MISSING, "\"D\",900,1,1\r\n", "D 900| 0| 0| 0| 0| 0| 0| 0| 0| 0",
+     "10\r\n\"D\",900\r\n" + TEN_EMPTY},
+    {"no table and no result", MISSING, MISSING, " 0| 0| 0| 0| 0| 0| 0| 0| 0| 0", "10\r\n\"\",0\r\n" + TEN_EMPTY},
+};
+INSTANTIATE_TEST_SUITE_P(HighScores, MergeCases, testing::ValuesIn(MERGE_CASES));
+
+TEST(HighScores, AHugeCountIsCapped) {
+    GameDir dir;
+    dir.put("hiscore.dat", tableFile(1000000000, {{"A", "500"}, {"B", "300"}}));
+    dir.put("hi.dat", "\"D\",400,1,1\r\n");
+    EXPECT_EQ(dir.run([] {
+        std::vector<HighScoreEntry> entries = mergeHighScores();
+        return std::to_string(entries.size() - 1) + " " + entries[1].name + entries[2].name + entries[3].name;
+    }),
+              "1000 ADB");
+    RecordFile back = recordFileFromData(dir.get("hiscore.dat"));
+    EXPECT_EQ(readReal(back), 1000.0f);
+}
+
+TEST(HighScores, ATableThatCannotBeWrittenStillMergesInMemory) {
+    GameDir dir;
+    std::filesystem::create_directory(dir.path / "hiscore.dat");  // no file can be written there
+    dir.put("hi.dat", "\"D\",900,1,1\r\n");
+    EXPECT_EQ(dir.run([] { return shown(mergeHighScores()).substr(0, 5); }), "D 900");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path / "hiscore.dat"));
+}
+
+TEST(GameResult, WrittenAsOneRecord) {
+    struct Case {
+        std::string name;
+        int32_t cash;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"ANN", 200, "\"ANN\",200,1,1\r\n"},
+        {"LOSER", -350, "\"LOSER\",350,1,1\r\n"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 5, "\"ABCDEFGHIJKLMNOPQRSTUVWXY\",5,1,1\r\n"},
+        {"say \"hi\"", 0, "\"say 'hi'\",0,1,1\r\n"},
+        {"", 2147483647, "\"\",2147483647,1,1\r\n"},
+    };
+    for (const Case& c : cases) {
+        GameDir dir;
+        dir.put("hi.dat", "old");
+        EXPECT_EQ(dir.run([&] {
+            writeGameResult(c.name, c.cash);
+            return std::string();
+        }),
+                  "");
+        EXPECT_EQ(dir.names(), std::set<std::string>{"hi.dat"}) << "Hi.Dat is the same file as hi.dat";
+        EXPECT_EQ(dir.get("hi.dat"), c.line);
+    }
+}
+
+TEST(GameResult, ACashWithNoAbsoluteLongLeavesTheOldResult) {
+    GameDir dir;
+    dir.put("Hi.Dat", "old");
+    EXPECT_EQ(dir.run([] { return failureOf([] { writeGameResult("X", -2147483647 - 1); }); }), ERR_OVERFLOW);
+    EXPECT_EQ(dir.get("Hi.Dat"), "old");
+}
+
+// Whether the text is a whole table of ten entries in descending order.
+std::string checkTable(const std::string& text) {
+    RecordFile file = recordFileFromData(text);
+    try {
+        if (readReal(file) != 10) return "count";
+        float previous = 1e30f;
+        for (int i = 1; i <= 10; ++i) {
+            readText(file);
+            float score = readReal(file);
+            if (score > previous) return "order";
+            previous = score;
+        }
+        return atEnd(file) ? "" : "trailing data";
+    } catch (const BasicError& error) {
+        return error.what();
+    }
+}
+
+std::string checkResult(const std::string& text) {
+    RecordFile file = recordFileFromData(text);
+    try {
+        readText(file);
+        readLong(file);
+        if (readInteger(file) != 1 || readInteger(file) != 1) return "trailing items";
+        return atEnd(file) ? "" : "trailing data";
+    } catch (const BasicError& error) {
+        return error.what();
+    }
+}
+
+// A program killed at any moment while it rewrites the table never leaves a damaged
+// one: the file holds either the old table or the new one.
+TEST(HighScores, KilledDuringTheRewriteLeavesAWholeTable) {
+    GameDir dir;
+    dir.put("hiscore.dat", "10\r\n" + std::string("\"\",0\r\n") + TEN_EMPTY);
+    dir.put("hi.dat", "\"\",0,1,1\r\n");
+    std::mt19937 random(200);
+    int checked = 0;
+    for (int round = 0; round < 200; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::chdir(dir.path.c_str()) != 0) ::_exit(2);
+            for (int k = round * 100000;; ++k) {
+                try {
+                    writeGameResult("P" + std::to_string(k), k % 100000);
+                    mergeHighScores();
+                } catch (...) {
+                    ::_exit(3);
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting child ended by itself";
+        ASSERT_EQ(checkTable(dir.get("hiscore.dat")), "") << "round " << round;
+        ASSERT_EQ(checkResult(dir.get("hi.dat")), "") << "round " << round;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 200);
+    // A kill between naming the new contents and the rename leaves at most one
+    // pending file beside each of the two files.
+    EXPECT_LE(dir.names().size(), 4u);
+}
+
+}  // namespace
