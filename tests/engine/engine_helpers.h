@@ -43,3 +43,12 @@ struct GameFixture {
 
 void holdKey(Pc& pc, int scanCode);
 void letGoKey(Pc& pc, int scanCode);
+
+struct RunResult {
+    int status = -1;
+    std::string err;
+};
+
+// Runs the real game as a child process in the folder, headless, with the extra
+// environment; killed after a minute.
+RunResult runEngine(const std::filesystem::path& folder, const std::vector<std::string>& environment);
