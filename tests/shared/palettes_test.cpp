@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/pc.h"
+#include "shared/game_dir.h"
+#include "shared/images.h"
+
+namespace {
+
+std::string colour(const Rgb6& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// Runs a palette load on a fresh headless PC in the standard palette and shows the
+// listed entries afterwards, each as "r,g,b", or "same" while it still has its standard
+// colour; a failure that escapes the load comes first.
+std::string afterLoad(const GameDir& dir, const std::function<void(Pc&)>& load, const std::vector<int>& entries) {
+    return dir.run([&] {
+        ::setenv("BRANNOCH_VIDEO", "headless", 1);
+        ::setenv("BRANNOCH_AUDIO", "none", 1);
+        char name[] = "palettes";
+        char* argv[] = {name, nullptr};
+        auto pc = createPc(PROGRAM_ENGINE, 1, argv);
+        setGraphicsMode(*pc);
+        std::string shown = failureOf([&] { load(*pc); });
+        for (int entry : entries) {
+            const Rgb6& now = currentPalette(*pc)[static_cast<size_t>(entry)];
+            shown += " " + (now == standardPalette()[static_cast<size_t>(entry)] ? "same" : colour(now));
+        }
+        return shown;
+    });
+}
+
+std::string records(int count, const std::string& first, const std::string& others) {
+    std::string text = first + "\r\n";
+    for (int i = 1; i < count; ++i) text += others + "\r\n";
+    return text;
+}
+
+TEST(GamePalette, EntriesFrom255DownTo82) {
+    GameDir dir;
+    std::string file = "0,0,0\r\n" + records(172, "1,2,3", "1,2,3") + "10,20,30\r\n";
+    dir.put("newpal.dat", file);
+    auto load = [](Pc& pc) {
+        setPaletteEntry(pc, 255, 63);  // so that the first record's black shows
+        loadGamePalette(pc, "NEWPAL.DAT", PaletteNumbers::INTEGERS);
+    };
+    EXPECT_EQ(afterLoad(dir, load, {255, 254, 83, 82, 81, 0}), " same 1,2,3 1,2,3 10,20,30 same same");
+}
+
+TEST(GamePalette, OnlyTheLowSixBitsReachTheDac) {
+    GameDir dir;
+    dir.put("newpal.dat", records(174, "64,65,-1", "0,0,0"));
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::INTEGERS); }, {255}),
+              " 0,1,63");
+}
+
+TEST(GamePalette, TheIntroRoundsReals) {
+    GameDir dir;
+    dir.put("newpal.dat", records(174, "1.5,2.5,62.6", "0.4,0,0"));
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::REALS); }, {255, 82}),
+              " 2,2,63 0,0,0");
+}
+
+TEST(GamePalette, ShortOrMissingFiles) {
+    GameDir dir;
+    dir.put("newpal.dat", records(3, "5,5,5", "6,6,6") + "7,7\r\n");
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::INTEGERS); },
+                        {255, 253, 252}),
+              std::string(ERR_PAST_END) + " 5,5,5 6,6,6 same");
+    GameDir empty;
+    EXPECT_EQ(afterLoad(empty, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::INTEGERS); }, {255}),
+              std::string(ERR_FILE_NOT_FOUND) + " same");
+}
+
+// "back.pal" holds: bright red with half green; a green over 63; -1; 62.5 (rounded to
+// even, so 62); then nothing more.
+const std::string BACKDROP = std::to_string(63 + 256 * 32) + "\r\n" + std::to_string(64 * 256) + "\r\n-1\r\n62.5\r\n";
+
+TEST(BackdropPalette, PackedValuesUnderTheSkipPolicy) {
+    GameDir dir;
+    dir.put("back.pal", BACKDROP);
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "BACK.PAL", FailurePolicy::SKIP); },
+                        {0, 1, 2, 3, 4, 82}),
+              " 63,32,0 same same 62,0,0 same same");
+}
+
+TEST(BackdropPalette, TheStopPolicyStopsAtTheFirstRefusal) {
+    GameDir dir;
+    dir.put("back.pal", BACKDROP);
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::STOP); }, {0, 3}),
+              std::string(ERR_ILLEGAL_CALL) + " 63,32,0 same");
+}
+
+TEST(BackdropPalette, MinusOneLeavesAnEntryEvenUnderTheStopPolicy) {
+    GameDir dir;
+    dir.put("back.pal", records(83, "-1", "65536"));
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::STOP); }, {0, 1, 82, 83}),
+              " same 0,0,1 0,0,1 same");
+}
+
+TEST(BackdropPalette, AShortFileUnderEachPolicy) {
+    GameDir dir;
+    dir.put("back.pal", "1\r\n");
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::SKIP); }, {0, 1}),
+              " 1,0,0 same");
+    EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::STOP); }, {0, 1}),
+              std::string(ERR_PAST_END) + " 1,0,0 same");
+}
+
+}  // namespace
