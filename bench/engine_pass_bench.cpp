@@ -1,0 +1,234 @@
+// One pass of the main loop in the fullest room the tables allow, beside memcpy of the
+// same bytes (the two layer copies plus every image drawn in the pass); and one room
+// change between two such rooms (room file, images, state file, background).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/room_loading.h"
+#include "engine/room_state.h"
+#include "engine/startup.h"
+#include "platform/display.h"
+#include "platform/kit.h"
+#include "platform/pc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
+
+// Largest images of each slot size: 2 + w * h / 2 words fill the slot.
+struct Size {
+    int w, h;
+};
+constexpr Size TILE = {26, 31};     // 806 pixels, 405 words
+constexpr Size SMALL = {103, 2};    // 206 pixels, 105 words
+constexpr Size SPRITE = {26, 79};   // 2054 pixels, 1029 words
+constexpr Size BACK = {14, 229};    // 3206 pixels, 1605 words
+
+PcPtr makePc() {
+    setenv("BRANNOCH_VIDEO", "headless", 1);
+    setenv("BRANNOCH_AUDIO", "none", 1);
+    static char name[] = "engine";
+    char* argv[] = {name, nullptr};
+    PcPtr pc = createPc(PROGRAM_ENGINE, 1, argv);
+    kitInit(*pc, 3, 4);
+    return pc;
+}
+
+std::vector<uint16_t> image(Size s, int colour) {
+    std::vector<uint16_t> words{static_cast<uint16_t>(s.w * 8), static_cast<uint16_t>(s.h)};
+    for (int i = 0; i < s.w * s.h; i += 2) words.push_back(static_cast<uint16_t>(i % 5 ? colour * 257 : 0));
+    return words;
+}
+
+void fill(SlotTable& table, int slot, Size s, int colour) {
+    std::vector<uint16_t> w = image(s, colour);
+    std::copy(w.begin(), w.end(), table.words.begin() + slot * table.slotWords);
+}
+
+void fillFullRoom(Game& game) {
+    RoomContent& room = game.room;
+    for (int slot = 1; slot <= LAST_TILE_SLOT; ++slot) {
+        fill(room.blockImages, slot, TILE, 40 + slot);
+        fill(room.energyImages, slot, TILE, 60 + slot);
+        fill(room.coinImages, slot, SMALL, 80 + slot);
+        fill(room.backImages, slot, BACK, 100 + slot);
+    }
+    for (int slot = 1; slot <= LAST_BADDIE_SLOT; ++slot) fill(room.baddieImages, slot, SPRITE, 120 + slot);
+    for (int slot = 1; slot <= PLAYER_FRAMES; ++slot) fill(game.playerImages, slot, SPRITE, 150 + slot);
+    for (int slot = 1; slot <= SHOT_FRAMES; ++slot) fill(game.shotImages, slot, SMALL, 170 + slot);
+    room.blockCount = MAX_BLOCKS;
+    for (int i = 1; i <= MAX_BLOCKS; ++i)
+        room.blocks.at(i) = {static_cast<int16_t>(i * 37 % 290), static_cast<int16_t>(120 + i % 5), 1};
+    room.coinCount = MAX_COINS;
+    for (int i = 1; i <= MAX_COINS; ++i)
+        room.coins.at(i) = {static_cast<int16_t>(i * 13 % 300), static_cast<int16_t>(20 + i % 60), 1, 1, STATE_PRESENT};
+    room.energyCount = MAX_ENERGY_ITEMS;
+    for (int i = 1; i <= MAX_ENERGY_ITEMS; ++i)
+        room.energyItems.at(i) = {static_cast<int16_t>(i * 29 % 290), static_cast<int16_t>(90 + i % 20), 1, 1,
+                                  STATE_PRESENT};
+    room.backCount = MAX_BACK_ITEMS;
+    room.baddieCount = MAX_BADDIES;
+    for (int i = 1; i <= MAX_BADDIES; ++i) {
+        Baddie b{};
+        b.startX = b.x = static_cast<int16_t>(i * 41 % 280);
+        b.startY = b.y = static_cast<int16_t>(20 + i % 80);
+        b.moveType = static_cast<int16_t>(1 + i % 8);
+        b.dir = b.moveType == 7 ? 1 : b.moveType == 8 ? 2 : b.moveType;
+        b.firstFrame = 1;
+        b.frameSpan = 19;
+        b.frame = 1;
+        b.leftX = 0, b.upY = 10, b.rightX = 290, b.downY = 110;
+        b.delay = 3;
+        b.speed = 2;
+        b.state = STATE_PRESENT;
+        room.baddies.at(i) = b;
+    }
+    // The player far from everything so the room stays full, and the energy kept up.
+    game.player.x = 150;
+    game.player.y = 167;
+    game.refillEnergy = -1;
+    game.policy = FailurePolicy::SKIP;
+}
+
+void launchShots(Game& game) {
+    for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
+        game.shots.at(slot) = {.x = static_cast<int16_t>(40 * slot), .y = 5, .active = -1, .rightward = 1, .frame = 1};
+}
+
+// The bytes one pass moves: two whole layers and every image it draws.
+size_t passBytes() {
+    return 2 * SCREEN_BYTES + MAX_ENERGY_ITEMS * TILE.w * TILE.h + MAX_COINS * SMALL.w * SMALL.h +
+           SPRITE.w * SPRITE.h + MAX_BADDIES * SPRITE.w * SPRITE.h + SHOT_SLOTS * SMALL.w * SMALL.h;
+}
+
+void BM_FullestRoomPass(benchmark::State& state) {
+    PcPtr pc = makePc();
+    auto game = std::make_unique<Game>(*pc);
+    fillFullRoom(*game);
+    for (auto _ : state) {
+        launchShots(*game);
+        runPass(*game);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * passBytes()));
+}
+BENCHMARK(BM_FullestRoomPass);
+
+void BM_MemcpyOfTheSameBytes(benchmark::State& state) {
+    const size_t bytes = passBytes();
+    std::vector<uint8_t> from(bytes, 7), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MemcpyOfTheSameBytes);
+
+// Image files padded to their whole slots, as the editor's largest images are.
+std::string imageFile(Size s, int slotWords, int frames) {
+    std::string data;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<uint16_t> w = image(s, 30 + f);
+        w.resize(static_cast<size_t>(slotWords), 0);
+        for (uint16_t word : w) data += static_cast<char>(word & 0xFF), data += static_cast<char>(word >> 8);
+    }
+    std::string header(7, '\0');
+    header[0] = static_cast<char>(0xFD);
+    header[5] = static_cast<char>(data.size() & 0xFF);
+    header[6] = static_cast<char>(data.size() >> 8);
+    return header + data;
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string fullRoomFile() {
+    std::string t;
+    auto list = [&](const char* tag, const char* prefix, int images) {
+        t += std::string(tag) + "\r\n" + std::to_string(images) + "\r\n";
+        for (int i = 1; i <= images; ++i) t += std::string(prefix) + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+    };
+    list("[blocks]", "b", 10);
+    t += std::to_string(MAX_BLOCKS) + "\r\n";
+    for (int i = 1; i <= MAX_BLOCKS; ++i) t += std::to_string(i * 37 % 290) + "," + std::to_string(120 + i % 5) + ",1\r\n";
+    list("[coins]", "c", 10);
+    t += std::to_string(MAX_COINS) + "\r\n";
+    for (int i = 1; i <= MAX_COINS; ++i) t += std::to_string(i * 13 % 300) + "," + std::to_string(20 + i % 60) + ",1,5\r\n";
+    list("[energy]", "e", 10);
+    t += std::to_string(MAX_ENERGY_ITEMS) + "\r\n";
+    for (int i = 1; i <= MAX_ENERGY_ITEMS; ++i) t += std::to_string(i * 29 % 290) + ",95,1,5\r\n";
+    list("[back]", "k", 10);
+    t += std::to_string(MAX_BACK_ITEMS) + "\r\n";
+    for (int i = 1; i <= MAX_BACK_ITEMS; ++i) t += std::to_string(i * 15) + ",10,1\r\n";
+    t += "[bad]\r\n1\r\nbad,1\r\n" + std::to_string(MAX_BADDIES) + "\r\n";
+    for (int i = 1; i <= MAX_BADDIES; ++i)
+        t += std::to_string(i * 41 % 280) + ",40,4,5,-1,0,1,19,0,10,290,110,0,3,2\r\n";
+    t += "[edges]\r\nleft\r\n1\r\n0,199\r\nright\r\n1\r\n0,199\r\nup\r\n0\r\ndown\r\n0\r\n";
+    t += "[backround]\r\nsky\r\n";
+    return t;
+}
+
+void BM_RoomChange(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("brannoch-room-bench-" + std::to_string(::getpid()));
+    for (int i = 1; i <= 10; ++i) {
+        write(dir / "tiles" / ("b" + std::to_string(i)), imageFile(TILE, SLOT_WORDS_TILE, 1));
+        write(dir / "tiles" / ("c" + std::to_string(i)), imageFile(SMALL, SLOT_WORDS_SMALL, 1));
+        write(dir / "tiles" / ("e" + std::to_string(i)), imageFile(TILE, SLOT_WORDS_TILE, 1));
+        write(dir / "tiles" / ("k" + std::to_string(i)), imageFile(BACK, SLOT_WORDS_BACK, 1));
+    }
+    write(dir / "sprites" / "bad", imageFile(SPRITE, SLOT_WORDS_SPRITE, 20));
+    std::string picture(7, '\0');
+    picture[0] = static_cast<char>(0xFD), picture[5] = static_cast<char>(64000 & 0xFF), picture[6] = static_cast<char>(64000 >> 8);
+    picture += std::string(64000, '\x21');
+    write(dir / "backs" / "sky.bin", picture);
+    std::string palette;
+    for (int i = 0; i < 83; ++i) palette += std::to_string(i % 64) + "\r\n";
+    write(dir / "backs" / "sky.pal", palette);
+    write(dir / "rooms" / "room0101.dat", fullRoomFile());
+    write(dir / "rooms" / "room0201.dat", fullRoomFile());
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);  // the game folder; benchmarks run alone
+
+    PcPtr pc = makePc();
+    auto game = std::make_unique<Game>(*pc);
+    game->policy = FailurePolicy::SKIP;
+    game->level.mapWidth = 2;
+    game->level.mapHeight = 1;
+    game->level.tileDir = "tiles\\";
+    game->level.spriteDir = "sprites\\";
+    game->level.backdropDir = "backs\\";
+    game->level.roomDir = "rooms\\";
+    game->roomMap.at(1).at(1) = -1;
+    game->roomMap.at(2).at(1) = -1;
+    game->roomX = 1;
+    game->roomY = 1;
+    game->roomFileName = "room0101.dat";
+    loadRoom(*game);
+    for (auto _ : state) {
+        game->previousRoomX = game->roomX;
+        game->roomX = static_cast<int16_t>(3 - game->roomX);
+        switchRoom(*game);
+    }
+    if (game->room.baddieCount != MAX_BADDIES || game->room.blockCount != MAX_BLOCKS) state.SkipWithError("room not loaded");
+    fs::current_path(before);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+BENCHMARK(BM_RoomChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
