@@ -35,6 +35,16 @@ TEST(IntroLaunch, PlayWritesTheArgumentInCapitalsBeforeTheGameStarts) {
     EXPECT_EQ(r.out.find("Bad command"), std::string::npos);
 }
 
+TEST(IntroLaunch, ADoubleQuoteInTheArgumentIsHandedOverAsASingleQuote) {
+    GameDir dir;
+    dir.writeLines("Intro.Dat", TWO_BLOCKS);
+    dir.write("temp/keep", "");
+    dir.writeExecutable("data.dat", "#!/bin/sh\ncat temp/null > seen.txt\n");
+    RunResult r = runIntro(dir, "type p\n", {}, {"my\"level.dat"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("seen.txt"), "\"MY'LEVEL.DAT\"\r\n");
+}
+
 TEST(IntroLaunch, ReadmeAndConfigurationReplaceTheIntroToo) {
     for (const auto& [key, program] : {std::pair{"r", "readme.com"}, std::pair{"C", "config.exe"}}) {
         GameDir dir;
@@ -89,9 +99,10 @@ TEST(IntroLaunch, AMissingTempFolderStillStartsTheGame) {
 }
 
 // A frame of the title with one actor whose frame file may or may not be found.
-std::string titleShot(const std::string& frameFile) {
+std::string titleShot(const std::string& frameFile, const std::string& slot = "1") {
     GameDir dir;
-    dir.writeLines("Intro.Dat", {"\"[bad]\"", "1,1", "\"herowalking1\",1", "1", "100,80,5,1,0,0,0,319,199,1,1"});
+    dir.writeLines("Intro.Dat",
+                   {"\"[bad]\"", "1,1", "\"herowalking1\"," + slot, "1", "100,80,5," + slot + ",0,0,0,319,199,1,1"});
     if (!frameFile.empty()) dir.write("pics-256/new/bin/ani/" + frameFile, solidImageFile(16, 16, 90));
     runIntro(dir, "", {{"BRANNOCH_SHOTS", dir.root.string()}, {"BRANNOCH_SHOT_AT", "1"}, {"BRANNOCH_MAX_FRAMES", "1"}});
     return dir.read("1-intro-1.png");
@@ -102,6 +113,12 @@ TEST(IntroScript, FrameFilesAreNamedWithATrailingPointWhateverTheirLength) {
     ASSERT_FALSE(none.empty());
     EXPECT_TRUE(found != none) << "the frame file was not drawn";
     EXPECT_TRUE(withExtension == none) << "a file with an extension was taken for the frame file";
+}
+
+TEST(IntroScript, AFrameFileForASlotOutsideTheTableIsNotLoaded) {
+    std::string none = titleShot("", "2");
+    ASSERT_FALSE(none.empty());
+    EXPECT_TRUE(titleShot("herowalking1", "2") == none);
 }
 
 // The ticker shot once the name of place 1 has scrolled into the middle of the strip.
