@@ -36,3 +36,18 @@ bool writeRgbaAsPng(const std::string& path, const uint8_t* rgba, int width, int
     bool ok = std::fflush(file) == 0;
     return std::fclose(file) == 0 && ok;
 }
+
+bool readPngAsRgba(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}

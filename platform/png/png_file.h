@@ -2,5 +2,9 @@
 // PNG files of RGBA pixels (the alpha is dropped: screens are opaque).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 bool writeRgbaAsPng(const std::string& path, const uint8_t* rgba, int width, int height);
+
+// Reads an 8-bit RGB or RGBA PNG into RGBA bytes; false when it is not one.
+bool readPngAsRgba(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);

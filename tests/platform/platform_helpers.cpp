@@ -1,0 +1,83 @@
+#include "platform_helpers.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+TempDir::TempDir() {
+    std::random_device seed;
+    path = std::filesystem::temp_directory_path() /
+           ("brannoch-platform-" + std::to_string(getpid()) + "-" + std::to_string(seed()));
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::path file = path / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    return file.string();
+}
+
+PcPtr headlessPc(const TempDir& dir, const std::string& script, const std::map<std::string, std::string>& settings) {
+    for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
+                             "BRANNOCH_MAX_FRAMES", "BRANNOCH_CHAIN_PLACE", "BLASTER"})
+        unsetenv(name);
+    setenv("BRANNOCH_VIDEO", "headless", 1);
+    setenv("BRANNOCH_AUDIO", "none", 1);
+    setenv("BRANNOCH_SEED", "1", 1);
+    if (!script.empty()) setenv("BRANNOCH_INPUT", dir.write("input.txt", script).c_str(), 1);
+    for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
+    static char program[] = "platform_tests";
+    char* argv[] = {program, nullptr};
+    return createPc(PROGRAM_ENGINE, 1, argv);
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& directory, const std::map<std::string, std::string>& settings) {
+    std::filesystem::path out = directory / ".child-out", err = directory / ".child-err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
+                                 "BRANNOCH_MAX_FRAMES", "BRANNOCH_CHAIN_PLACE"})
+            unsetenv(name);
+        setenv("BRANNOCH_VIDEO", "headless", 1);
+        setenv("BRANNOCH_AUDIO", "none", 1);
+        for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> argv;
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    ChildResult result;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readWholeFile(out);
+    result.err = readWholeFile(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return result;
+}

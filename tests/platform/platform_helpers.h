@@ -1,0 +1,32 @@
+#pragma once
+// A headless PC for one test, with its own temporary game directory and settings.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/pc.h"
+
+using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+    std::string write(const std::string& name, const std::string& bytes) const;
+};
+
+// Sets the scripted-run variables (headless, no audio, seed 1, plus `settings`) and
+// builds the PC. An input script, when given, is written to the directory first.
+PcPtr headlessPc(const TempDir& dir, const std::string& script = "",
+                 const std::map<std::string, std::string>& settings = {});
+
+std::string readWholeFile(const std::filesystem::path& path);
+
+struct ChildResult {
+    int status = -1;
+    std::string out, err;
+};
+// Runs a program as a child in its own directory with extra environment variables.
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& directory, const std::map<std::string, std::string>& settings);
