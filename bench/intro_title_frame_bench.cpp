@@ -28,7 +28,7 @@ PcPtr makePc() {
     return createPc(PROGRAM_INTRO, 1, argv);
 }
 
-void fillIntro(Intro& intro) {
+void fillIntro(Intro& intro, int textBlocks) {
     intro.policy = FailurePolicy::SKIP;
     makeStars(intro);
     intro.frameImages = makeSlotTable(SLOT_WORDS_SPRITE, 4);
@@ -46,9 +46,9 @@ void fillIntro(Intro& intro) {
         a.leftX = 0, a.upY = 0, a.rightX = 288, a.downY = 168;
         a.dir = a.moveType == 7 ? 1 : a.moveType == 8 ? 2 : a.moveType;
     }
-    intro.textCount = 6;
+    intro.textCount = textBlocks;
     intro.maxLines = 10;
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= textBlocks; ++i) {
         IntroText& t = intro.texts.at(i);
         t.textStyle = static_cast<float>(i % 2 ? 1 : 3);
         t.boxX1 = 0, t.boxX2 = 319, t.boxY1 = static_cast<float>(i % 2 ? 12 : 30), t.boxY2 = 199;
@@ -63,19 +63,21 @@ void BM_TitleFrame(benchmark::State& state) {
     kitInit(*pc, 2, 0);
     setGraphicsMode(*pc);
     auto intro = std::make_unique<Intro>(*pc);
-    fillIntro(*intro);
+    fillIntro(*intro, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         runTitleFrame(*intro);
         benchmark::DoNotOptimize(screenPixels(*pc)[0]);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * SCREEN_BYTES);
 }
-BENCHMARK(BM_TitleFrame);
+// The brief's frame has 6 blocks; 0 shows what the rest of the frame costs.
+BENCHMARK(BM_TitleFrame)->Arg(6)->Arg(0);
 
 // The bytes a frame writes: two whole layers, 200 stars, 10 actors and two draws of
 // every line of text plus the ticker's (pixels of 8 x 8 glyphs).
 void BM_MemcpySameBytes(benchmark::State& state) {
-    const size_t drawn = 200 + 10 * ACTOR_SIZE * ACTOR_SIZE + 2 * 6 * 10 * LINE_CHARS * 64 + 2 * 40 * 64;
+    const size_t blocks = static_cast<size_t>(state.range(0));
+    const size_t drawn = 200 + 10 * ACTOR_SIZE * ACTOR_SIZE + 2 * blocks * 10 * LINE_CHARS * 64 + 2 * 40 * 64;
     std::vector<uint8_t> a(SCREEN_BYTES, 1), b(SCREEN_BYTES), c(SCREEN_BYTES), src(drawn, 2), dst(drawn);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), SCREEN_BYTES);
@@ -87,7 +89,7 @@ void BM_MemcpySameBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * SCREEN_BYTES);
 }
-BENCHMARK(BM_MemcpySameBytes);
+BENCHMARK(BM_MemcpySameBytes)->Arg(6)->Arg(0);
 
 }  // namespace
 
