@@ -43,7 +43,7 @@ void readTextBlock(Intro& intro, RecordFile& file, int block) {
     // A line beyond maxLines cannot be stored and is not consumed; every later one would
     // fail the same way, so the loop stops there.
     int last = std::min(lineCount, intro.maxLines);
-    for (int j = 1; j <= last; ++j) {
+    for (int j = 1; j <= last && !atEnd(file); ++j) {
         attemptStep(intro, [&] {
             if (block > MAX_TEXT_BLOCKS || j > MAX_TEXT_LINES) {
                 readText(file);
