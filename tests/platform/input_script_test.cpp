@@ -1,0 +1,100 @@
+#include "platform/input_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InputScript, ReadsTimedAndUntimedEventsWithTheirEscapes) {
+    ScriptParse s = parseInputScript(
+        "# a comment\n"
+        "@12 press Right\n"
+        "@40 release right\n"
+        "@100 type P\n"
+        "line GRAB A MOP!\n"
+        "type 66\\n\n"
+        "type a\\\\b\\e \n"
+        "@0 press 16\r\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.sections.size(), 1u);
+    const auto& e = s.sections[0].events;
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[0].kind, InputKind::PRESS);
+    EXPECT_EQ(e[0].frame, 12);
+    EXPECT_EQ(e[0].scanCode, 77);
+    EXPECT_EQ(e[1].kind, InputKind::RELEASE);
+    EXPECT_EQ(e[1].scanCode, 77);
+    EXPECT_EQ(e[2].text, "P");
+    EXPECT_EQ(e[2].frame, 100);
+    EXPECT_EQ(e[3].kind, InputKind::LINE);
+    EXPECT_EQ(e[3].frame, -1);
+    EXPECT_EQ(e[3].text, "GRAB A MOP!\r");
+    EXPECT_EQ(e[4].text, "66\r");
+    EXPECT_EQ(e[5].text, "a\\b\x1b ");  // the rest of the line, trailing space included
+    EXPECT_EQ(e[6].scanCode, 16);
+    EXPECT_EQ(e[6].frame, 0);
+    EXPECT_EQ(e[6].lineNumber, 8);
+}
+
+TEST(InputScript, SectionsFollowTheChain) {
+    ScriptParse s = parseInputScript("# first\n== intro\n@5 type P\n== engine\nline ME\n== intro\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.sections.size(), 3u);
+    EXPECT_EQ(s.sections[0].program, "intro");
+    EXPECT_EQ(s.sections[1].program, "engine");
+    EXPECT_EQ(s.sections[1].events.at(0).text, "ME\r");
+    EXPECT_TRUE(s.sections[2].events.empty());
+    EXPECT_EQ(scriptSectionFor(s, 2), &s.sections[1]);
+    EXPECT_EQ(scriptSectionFor(s, 4), nullptr);
+}
+
+TEST(InputScript, MalformedLinesAreNamedByNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"press Right\n", "line 1: press needs a frame (@N)"},
+        {"\n\n@3 press Hyper\n", "line 3: unknown key \"Hyper\""},
+        {"@x type a\n", "line 1: bad frame number \"x\""},
+        {"@-2 type a\n", "line 1: bad frame number \"-2\""},
+        {"@99999999999 type a\n", "line 1: bad frame number \"99999999999\""},
+        {"@7\n", "line 1: an event is missing after the frame number"},
+        {"type \\q\n", "line 1: bad escape in \"\\q\" (\\n, \\e and \\\\ are known)"},
+        {"type ends in \\", "line 1: bad escape in \"ends in \\\" (\\n, \\e and \\\\ are known)"},
+        {"jump 3\n", "line 1: unknown event \"jump\""},
+        {"==\n", "line 1: a section needs a program name"},
+        {"type\n", "line 1: type needs characters"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseInputScript(c.script).error, c.error) << c.script;
+}
+
+TEST(InputScript, KeyNamesAndKeystrokes) {
+    struct Case {
+        const char* name;
+        int code;
+        std::string plain, shifted;
+    } cases[] = {
+        {"Enter", 28, "\r", "\r"},        {"Space", 57, " ", " "},
+        {"escape", 1, "\x1b", "\x1b"},    {"Up", 72, std::string("\0H", 2), std::string("\0H", 2)},
+        {"PgDn", 81, std::string("\0Q", 2), std::string("\0Q", 2)},
+        {"Q", 16, "q", "Q"},              {"z", 44, "z", "Z"},
+        {"7", 8, "7", "&"},               {"0", 11, "0", ")"},
+        {"LShift", 42, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scanCodeForName(c.name), c.code) << c.name;
+        EXPECT_EQ(keystrokeFor(c.code, false), c.plain) << c.name;
+        EXPECT_EQ(keystrokeFor(c.code, true), c.shifted) << c.name;
+        EXPECT_EQ(scanCodeForName(nameForScanCode(c.code)), c.code) << c.name;
+    }
+    EXPECT_EQ(scanCodeForName("128"), 0);
+    EXPECT_EQ(scanCodeForName(""), 0);
+}
+
+TEST(InputScript, EscapingTurnsTypedCharactersBackIntoScriptText) {
+    std::string typed = "a\\b\r\x1b";
+    ScriptParse s = parseInputScript("type " + escapeScriptText(typed) + "\n");
+    ASSERT_EQ(s.error, "");
+    EXPECT_EQ(s.sections[0].events.at(0).text, typed);
+}
+
+}  // namespace
