@@ -69,6 +69,15 @@ AudioPtr createAudio(const std::string& soundfont, bool outputConsumed) {
     return audio;
 }
 
+void setAudioOutputConsumed(Audio& audio, bool consumed) {
+    {
+        std::lock_guard guard(audio.effectsLock);
+        audio.outputConsumed = consumed;
+        if (!consumed) audio.speakerQueue.clear();
+    }
+    if (audio.music) setFluidOutputConsumed(*audio.music, consumed);
+}
+
 void renderAudio(Audio& audio, int16_t* interleaved, int frames) {
     int done = 0;
     while (done < frames) {

@@ -21,6 +21,10 @@ using AudioPtr = std::unique_ptr<Audio, AudioDeleter>;
 // file); the music driver then never loads its soundfont and the speaker queues nothing.
 AudioPtr createAudio(const std::string& soundfont, bool outputConsumed = true);
 
+// For a face that finds out later that nothing will pull samples (its audio device
+// would not open): the speaker stops queueing and the soundfont is not loaded.
+void setAudioOutputConsumed(Audio& audio, bool consumed);
+
 // Mixes the next frames (interleaved left, right). Safe to call from another thread.
 void renderAudio(Audio& audio, int16_t* interleaved, int frames);
 

@@ -15,14 +15,18 @@ constexpr size_t MAX_QUEUED_SPANS = 4096;
 constexpr double BELL_FREQUENCY = 800;
 constexpr double BELL_SECONDS = 0.25;
 
-void queueTones(Audio& audio, const std::vector<Tone>& tones) {
-    if (!audio.outputConsumed) return;
+// Queues the tones behind what is still to sound and returns how long that was.
+double queueTones(Audio& audio, const std::vector<Tone>& tones) {
     std::lock_guard guard(audio.effectsLock);
+    if (!audio.outputConsumed) return 0;
+    int64_t pending = 0;
+    for (const SpeakerSpan& span : audio.speakerQueue) pending += span.frames;
     for (const Tone& tone : tones) {
         if (audio.speakerQueue.size() >= MAX_QUEUED_SPANS) break;
         auto frames = static_cast<int64_t>(std::llround(tone.seconds * AUDIO_RATE));
         if (frames > 0) audio.speakerQueue.push_back({tone.frequency, frames});
     }
+    return static_cast<double>(pending) / AUDIO_RATE;
 }
 
 }  // namespace
@@ -30,8 +34,9 @@ void queueTones(Audio& audio, const std::vector<Tone>& tones) {
 void playTune(Pc& pc, std::string_view tune) {
     if (!pc.audio) return;
     TunePlan plan = planTune(pc.audio->tuneSettings, tune);
-    queueTones(*pc.audio, plan.tones);
-    if (!plan.background && plan.seconds > 0) elapse(pc, plan.seconds);
+    double pending = queueTones(*pc.audio, plan.tones);
+    // A foreground tune ends after the background notes still ahead of it.
+    if (!plan.background && plan.seconds > 0) elapse(pc, pending + plan.seconds);
 }
 
 void bell(Pc& pc) {

@@ -128,6 +128,8 @@ FluidMusicPtr createFluidMusic(const std::string& soundfont, bool outputConsumed
     return music;
 }
 
+void setFluidOutputConsumed(FluidMusic& music, bool consumed) { music.outputConsumed = consumed; }
+
 void loadFluidSong(FluidMusic& music, std::string midiBytes) {
     ensureSynth(music);
     std::lock_guard guard(music.lock);

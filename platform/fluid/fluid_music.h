@@ -15,6 +15,9 @@ using FluidMusicPtr = std::unique_ptr<FluidMusic, FluidMusicDeleter>;
 // soundfont: a path, or empty for the system's General MIDI soundfont.
 FluidMusicPtr createFluidMusic(const std::string& soundfont, bool outputConsumed);
 
+// Whether anything pulls the music; until then the soundfont waits unloaded.
+void setFluidOutputConsumed(FluidMusic& music, bool consumed);
+
 // The MIDI file's bytes; empty leaves nothing loaded (a missing file). Stops playing.
 void loadFluidSong(FluidMusic& music, std::string midiBytes);
 // Starts the loaded song from its beginning; nothing loaded plays nothing.

@@ -31,6 +31,15 @@ TEST(Speaker, AForegroundTuneReturnsWhenItHasEnded) {
     }
 }
 
+TEST(Speaker, AForegroundTuneWaitsForTheBackgroundNotesAheadOfIt) {
+    auto pc = audioPc();
+    playTune(*pc, "MBCD");
+    render(*pc, 22050);  // the first note has sounded
+    double before = clockSeconds(*pc);
+    playTune(*pc, "MFE");
+    EXPECT_NEAR(clockSeconds(*pc) - before, 1.0, 1e-4);
+}
+
 TEST(Speaker, SettingsCarryOverBetweenCalls) {
     auto pc = audioPc();
     playTune(*pc, "T60L2");
@@ -86,6 +95,21 @@ TEST(Speaker, StoppingTheAudioEmptiesTheQueue) {
     playTune(*pc, "MBCDEFGAB");
     stopAudio(*pc->audio);
     EXPECT_EQ(peak(render(*pc, 4410), 0, 4410), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Speaker, NothingIsQueuedWhenNoOutputIsConsumed) {
+    auto pc = audioPc();
+    playTune(*pc, "MBCDEFGAB");
+    setAudioOutputConsumed(*pc->audio, false);
+    EXPECT_EQ(peak(render(*pc, 4410), 0, 4410), 0);
+    playTune(*pc, "MBCDEFGAB");
+    double before = clockSeconds(*pc);
+    playTune(*pc, "MFC");  // waits for its own note alone
+    EXPECT_NEAR(clockSeconds(*pc) - before, 0.5, 1e-9);
 }
 
 }  // namespace
