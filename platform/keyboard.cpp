@@ -12,6 +12,7 @@ std::string inkey(Pc& pc) {
     if (++pc.keyboard.emptyPolls >= EMPTY_POLLS_BEFORE_WAIT) {
         pc.keyboard.emptyPolls = 0;
         pc.face->waitForInput(pc);
+        return takeKeystroke(pc);
     }
     return "";
 }

@@ -112,7 +112,7 @@ struct Pc {
 
     const Face* face = nullptr;
     std::unique_ptr<SdlFace, SdlFaceDeleter> sdl;
-    double virtualClock = 0;  // headless seconds since the program began
+    double virtualClock = 0;  // headless seconds beyond those of the frames shown
 
     DisplayState display;
     KitState kit;

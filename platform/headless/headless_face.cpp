@@ -3,12 +3,9 @@
 
 namespace {
 
-inline constexpr double FRAME_SECONDS = 1.0 / 70.0;
+inline constexpr double FRAMES_PER_SECOND = 70.0;
 
-void headlessFrameShown(Pc& pc) {
-    pc.virtualClock += FRAME_SECONDS;
-    renderAudioToClock(pc);
-}
+void headlessFrameShown(Pc& pc) { renderAudioToClock(pc); }
 
 void nothing(Pc&) {}
 
@@ -21,7 +18,8 @@ void headlessLetTimePass(Pc& pc, double seconds) {
     renderAudioToClock(pc);
 }
 
-double headlessClock(const Pc& pc) { return pc.virtualClock; }
+// Counted from the frames, so whole seconds of frames come out exact.
+double headlessClock(const Pc& pc) { return pc.frames / FRAMES_PER_SECOND + pc.virtualClock; }
 
 void noText(Pc&, const std::string&) {}
 
