@@ -79,20 +79,20 @@ bool hostIsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The existing entry of the host directory whose name matches case-insensitively; an
-// exact match wins, then the first in name order, so the choice never depends on the
-// order the host lists them in. Empty when there is none.
+// The existing entry of the host directory whose name matches case-insensitively. When
+// the host holds several that differ only in case, every spelling names the first of
+// them in name order, so "Hi.Dat" written and "hi.dat" read are always one file.
+// Empty when there is none.
 std::string findEntry(const std::string& directory, const std::string& name) {
     if (name == "..") return name;
-    if (hostExists(joinHost(directory, name))) return name;
     std::error_code error;
     fs::directory_iterator it(directory.empty() ? "." : directory, error);
-    if (error) return {};
     std::string best;
-    for (const fs::directory_entry& entry : it) {
-        std::string candidate = entry.path().filename().string();
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::string candidate = it->path().filename().string();
         if (equalsIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
     }
+    if (best.empty() && hostExists(joinHost(directory, name))) return name;  // an unlistable directory
     return best;
 }
 

@@ -20,7 +20,7 @@ std::string hostPathForRead(std::string_view dosName);
 // "Path not found" when a directory on the way is missing.
 std::string hostPathForWrite(std::string_view dosName);
 
-// True when the DOS name names an existing file.
+// True when the DOS name names an existing file (the null device always exists).
 bool dosFileExists(std::string_view dosName);
 
 // Creates a directory (for "temp\") when it is missing.

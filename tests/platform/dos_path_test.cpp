@@ -168,8 +168,16 @@ TEST(DosNames, TwoHostFilesDifferingInCase) {
     GameDir dir;
     dir.put("a.txt", "lower");
     dir.put("A.TXT", "upper");
-    // The exact name wins; otherwise the first in name order, whatever the host's listing order.
-    EXPECT_EQ(dir.run([] { return readDosFile("a.txt") + " " + readDosFile("A.txt"); }), "lower upper");
+    // Every spelling names one of them, the first in name order, whatever the host's
+    // listing order; writing replaces that same one.
+    EXPECT_EQ(dir.run([] {
+        std::string before = readDosFile("a.txt") + " " + readDosFile("A.txt");
+        writeDosFileAtomically("a.Txt", "new");
+        return before;
+    }),
+              "upper upper");
+    EXPECT_EQ(dir.get("A.TXT"), "new");
+    EXPECT_EQ(dir.get("a.txt"), "lower");
 }
 
 }  // namespace
