@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
+
 #include "engine/engine_helpers.h"
+#include "platform/kit.h"
+#include "platform/pc_internal.h"
 
 namespace {
 
@@ -35,6 +39,36 @@ TEST(TypedCommands, EachPhraseTogglesItsOption) {
         GameFixture f;
         for (const std::string& text : c.typed) applyTypedCommand(*f.game, text);
         EXPECT_EQ(flagsOf(*f.game), c.want);
+    }
+}
+
+struct AnswerCase {
+    const char* typed;
+    bool quits;
+    int16_t refill;
+};
+
+TEST(AskQuit, AnAnswerStartingWithYQuitsAndAnyOtherIsAPhrase) {
+    const AnswerCase cases[] = {
+        {"y", true, 0},          {"Yes", true, 0},     {"yellow", true, 0}, {" y", false, 0},
+        {"grab a mop!", false, -1}, {"grab a mop! ", false, 0}, {"", false, 0}, {"n", false, 0},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TempDir dir;
+        dir.write("input.txt", std::string("line ") + c.typed + "\n");
+        GameFixture f((dir.path / "input.txt").string());
+        installKeyboard(*f.pc);
+        bool quit = false;
+        try {
+            askQuit(*f.game);
+        } catch (const ProgramEnd& end) {
+            quit = true;
+            EXPECT_EQ(end.status, 0);
+        }
+        EXPECT_EQ(quit, c.quits);
+        EXPECT_EQ(f.game->refillEnergy, c.refill);
+        EXPECT_EQ(textColour(*f.pc), 105);
     }
 }
 

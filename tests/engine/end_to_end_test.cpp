@@ -25,7 +25,7 @@ std::vector<std::string> lines(const std::string& text) {
 struct TwoRooms {
     TempDir dir;
 
-    explicit TwoRooms(int startEnergy = 200) {
+    explicit TwoRooms(int startEnergy = 200, const std::string& firstRoomExtra = "") {
         std::string palette;
         for (int i = 0; i < 174; ++i)
             palette += std::to_string(i % 64) + "," + std::to_string((i * 3) % 64) + "," + std::to_string(63 - i % 64) +
@@ -38,7 +38,8 @@ struct TwoRooms {
                       ",0\r\n1,1\r\n"
                       "tiles\\\r\n\"\"\r\nsprites\\\r\nmusic\\\r\nbacks\\\r\nrooms\\\r\nroom0101.dat\r\n"
                       "1,1\r\n");
-        dir.write("rooms/room0101.dat", "[edges]\r\nleft\r\n0\r\nright\r\n1\r\n0,199\r\nup\r\n0\r\ndown\r\n0\r\n");
+        dir.write("rooms/room0101.dat",
+                  "[edges]\r\nleft\r\n0\r\nright\r\n1\r\n0,199\r\nup\r\n0\r\ndown\r\n0\r\n" + firstRoomExtra);
         dir.write("rooms/room0201.dat",
                   "[coins]\r\n1\r\ngold,1\r\n1\r\n30,170,1,150\r\n"
                   "[edges]\r\nleft\r\n1\r\n0,199\r\nright\r\n0\r\nup\r\n0\r\ndown\r\n0\r\n");
@@ -114,10 +115,12 @@ TEST(EndToEnd, RunningOutOfEnergyAsksTheNameWritesTheResultAndStartsTheIntro) {
 }
 
 TEST(EndToEnd, AMissingIntroEndsTheGameAfterTheResult) {
-    TwoRooms game(2);
+    // A killable cash baddie where the player starts takes 120 cents once: the result
+    // holds the cash as its absolute value.
+    TwoRooms game(2, "[bad]\r\n0\r\n1\r\n100,100,5,120,-1,0,1,0,0,0,300,200,1,0,0\r\n");
     const RunResult result = game.run("@3 press Space\n@4 release Space\nline ANN\n", 0);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(game.dir.read("Hi.Dat"), "\"ANN\",0,1,1\r\n");
+    EXPECT_EQ(game.dir.read("Hi.Dat"), "\"ANN\",120,1,1\r\n");
 }
 
 TEST(EndToEnd, AMissingSettingsFileStopsTheGameWithItsMessage) {

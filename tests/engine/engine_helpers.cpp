@@ -14,10 +14,11 @@
 
 namespace fs = std::filesystem;
 
-PcPtr makeHeadlessPc() {
+PcPtr makeHeadlessPc(const std::string& inputScript) {
     ::setenv("BRANNOCH_VIDEO", "headless", 1);
     ::setenv("BRANNOCH_AUDIO", "none", 1);
-    ::unsetenv("BRANNOCH_INPUT");
+    if (inputScript.empty()) ::unsetenv("BRANNOCH_INPUT");
+    else ::setenv("BRANNOCH_INPUT", inputScript.c_str(), 1);
     ::unsetenv("BRANNOCH_TRACE");
     ::unsetenv("BRANNOCH_MAX_FRAMES");
     ::unsetenv("BRANNOCH_SHOTS");
@@ -97,7 +98,8 @@ std::vector<uint16_t> solidImage(int width, int height, uint8_t colour) {
     return words;
 }
 
-GameFixture::GameFixture() : pc(makeHeadlessPc()), game(std::make_unique<Game>(*pc)) {
+GameFixture::GameFixture(const std::string& inputScript)
+    : pc(makeHeadlessPc(inputScript)), game(std::make_unique<Game>(*pc)) {
     game->policy = FailurePolicy::SKIP;
 }
 

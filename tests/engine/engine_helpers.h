@@ -13,8 +13,9 @@
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
-// A headless PC with the kit's three layers and four sound slots.
-PcPtr makeHeadlessPc();
+// A headless PC with the kit's three layers and four sound slots, reading the input
+// script at that path when one is given.
+PcPtr makeHeadlessPc(const std::string& inputScript = "");
 
 struct TempDir {
     TempDir();
@@ -36,7 +37,7 @@ std::vector<uint16_t> solidImage(int width, int height, uint8_t colour);
 
 // A game on the PC, under the skip policy as during play.
 struct GameFixture {
-    GameFixture();
+    explicit GameFixture(const std::string& inputScript = "");
     PcPtr pc;
     std::unique_ptr<Game> game;
 };

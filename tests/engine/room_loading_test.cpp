@@ -155,6 +155,25 @@ TEST(RoomLoading, ASectionMissingFromTheNextRoomKeepsItsCountOverZeroedEntries) 
     EXPECT_EQ(game.room.blocks.at(3).y, 0);
 }
 
+TEST(RoomLoading, ABaddieKeepsTheDelayCountOfItsListPositionAndShotsEnd) {
+    TempDir dir;
+    dir.write("r.dat", "[bad]\r\n0\r\n1\r\n40,50,5,10,0,0,1,0,10,20,200,150,0,4,2\r\n");
+    GameFixture f;
+    Game& game = *f.game;
+    game.level.roomDir = dir.dosPrefix();
+    game.roomFileName = "r.dat";
+    game.room.baddies.at(1).delayCount = 3;
+    game.room.baddies.at(1).x = 99;
+    game.shots.at(2) = {.x = 5, .y = 6, .active = -1, .rightward = 1, .frame = 7};
+    game.fireCooldown = -1;
+    loadRoom(game);
+    EXPECT_EQ(game.room.baddies.at(1).delayCount, 3);
+    EXPECT_EQ(game.room.baddies.at(1).x, 40);
+    EXPECT_EQ(game.shots.at(2).active, 0);
+    EXPECT_EQ(game.shots.at(2).frame, 1);
+    EXPECT_EQ(game.fireCooldown, -1);  // the cool-down is not the room's
+}
+
 TEST(RoomLoading, ImageListsLoadByTheirSectionsNamingRules) {
     TempDir dir;
     GameFixture f;
