@@ -110,7 +110,7 @@ void consoleNewLine(Pc& pc) { newLine(pc); }
 void nextPrintZone(Pc& pc) {
     ConsoleState& c = pc.console;
     int next = ((c.column - 1) / ZONE_WIDTH + 1) * ZONE_WIDTH + 1;
-    if (next + ZONE_WIDTH - 1 > TEXT_COLUMNS) newLine(pc);
+    if (next > TEXT_COLUMNS) newLine(pc);
     else c.column = next;
 }
 
