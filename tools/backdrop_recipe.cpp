@@ -53,8 +53,9 @@ struct Recipe {
     }
 };
 
-void drawHills(Canvas& cv, const Recipe& r) {
-    // hills <seed> <y> <amplitude> <c0> <c1>: a ridge made of a few seeded waves.
+// hills <seed> <y> <amplitude> <c0> <c1>: a ridge made of a few seeded waves, filled
+// below; "ceiling" fills above it instead, for rock hanging from a cave roof.
+void drawHills(Canvas& cv, const Recipe& r, bool fromAbove) {
     Noise noise(static_cast<uint32_t>(r.n(1)));
     int base = r.n(2), amp = r.n(3), c0 = r.n(4), c1 = r.n(5);
     double phase[3], freq[3], weight[3] = {0.6, 0.3, 0.1};
@@ -65,8 +66,12 @@ void drawHills(Canvas& cv, const Recipe& r) {
     for (int x = 0; x < 320; ++x) {
         double h = 0;
         for (int k = 0; k < 3; ++k) h += weight[k] * std::sin(x * freq[k] + phase[k]);
-        int top = base - static_cast<int>(h * amp);
-        for (int y = std::max(0, top); y < 200; ++y) cv.shade(x, y, (y - top) / 60.0, c0, c1);
+        // Narrow spikes for a ceiling, so it reads as hanging rock.
+        int top = fromAbove ? base + static_cast<int>(std::pow(std::abs(h), 3.0) * amp * 3) : base - static_cast<int>(h * amp);
+        if (fromAbove)
+            for (int y = 0; y <= std::min(199, top); ++y) cv.shade(x, y, (top - y) / 40.0, c0, c1);
+        else
+            for (int y = std::max(0, top); y < 200; ++y) cv.shade(x, y, (y - top) / 60.0, c0, c1);
     }
 }
 
@@ -149,8 +154,8 @@ Backdrop readBackdropRecipe(const std::filesystem::path& file, const Palette& ga
             int y0 = r.n(1), y1 = r.n(2), c0 = r.n(3), c1 = r.n(4);
             for (int y = y0; y <= y1; ++y)
                 for (int x = 0; x < 320; ++x) cv.shade(x, y, (y - y0) / double(std::max(1, y1 - y0)), c0, c1);
-        } else if (op == "hills") {
-            drawHills(cv, r);
+        } else if (op == "hills" || op == "ceiling") {
+            drawHills(cv, r, op == "ceiling");
         } else if (op == "clouds") {
             drawClouds(cv, r);
         } else if (op == "bricks") {

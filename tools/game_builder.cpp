@@ -192,8 +192,12 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
     out.write("files.lib", catalogueText(catalogue));
 
     // Plain text files, with the line ends the record reader expects.
-    for (const auto& file : sourcesIn(content / "text", ".txt")) {
-        std::string name = file.stem().string();  // "Config.Def.txt" ships as "Config.Def"
+    std::vector<fs::path> texts;
+    for (const auto& e : fs::directory_iterator(content / "text"))
+        if (e.is_regular_file()) texts.push_back(e.path());
+    std::sort(texts.begin(), texts.end());
+    for (const auto& file : texts) {
+        std::string name = file.filename().string();
         bool playerFile = name == "hiscore.dat" || name == "Config.Def" || name == "timer.dat";
         if (playerFile && !options.overwritePlayerFiles && fs::exists(hostPathIn(gameDir, name))) continue;
         out.write(name, withDosLineEnds(readWholeFile(file)));

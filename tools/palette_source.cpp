@@ -24,7 +24,7 @@ int readEntry(const std::string& word, const std::filesystem::path& file, int li
 }  // namespace
 
 void applyPaletteLine(Palette& palette, const std::string& text, const std::filesystem::path& file, int line) {
-    auto words = splitWords(text);
+    auto words = splitWords(text.substr(0, text.find('#')));
     if (words.empty()) return;
     if (words[0] == "set" && words.size() == 5) {
         palette[static_cast<size_t>(readEntry(words[1], file, line))] = readRgb(words, 2, file, line);

@@ -164,8 +164,15 @@ Tune compileTune(const std::string& text, const std::filesystem::path& file) {
         }
     }
     rawLines.push_back(line);
-    for (const auto& raw : rawLines) {
+    for (const auto& whole : rawLines) {
         ++number;
+        // A '#' at the start or after a blank begins a remark; right after a note it is a sharp.
+        std::string raw = whole;
+        for (size_t hash = raw.find('#'); hash != std::string::npos; hash = raw.find('#', hash + 1))
+            if (hash == 0 || raw[hash - 1] == ' ' || raw[hash - 1] == '\t') {
+                raw = raw.substr(0, hash);
+                break;
+            }
         if (isBlankOrComment(raw)) continue;
         auto w = splitWords(raw);
         if (w[0] == "tempo") {
@@ -192,12 +199,7 @@ Tune compileTune(const std::string& text, const std::filesystem::path& file) {
             tracks.push_back(t);
         } else {
             if (tracks.empty()) sourceFail(file, number, "notes come after a 'track' line");
-            std::string body = raw;
-            size_t hash = body.find('#');
-            // A '#' after a blank starts a remark; right after a note it is a sharp.
-            while (hash != std::string::npos && hash > 0 && body[hash - 1] != ' ') hash = body.find('#', hash + 1);
-            if (hash != std::string::npos) body = body.substr(0, hash);
-            tracks.back().body += body + " ";
+            tracks.back().body += raw + " ";
         }
     }
     if (tracks.empty()) sourceFail(file, 1, "the tune has no tracks");

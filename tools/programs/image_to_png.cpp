@@ -1,11 +1,11 @@
 // image_to_png <image file> <out.png> --palette <palette> [--pal backdrop.pal] [--slot words]
 // Shows an image file as a PNG: a full-screen picture as it is, frames side by side.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "tools/converters.h"
 #include "tools/image_file.h"
 #include "tools/palette_files.h"
 #include "tools/png_io.h"
@@ -42,19 +42,7 @@ int main(int argc, char** argv) {
                 }
         auto frames = framesFromData(data, slot);
         if (frames.empty()) throw std::runtime_error("the file holds no image");
-        int width = 0, height = 0;
-        for (const auto& f : frames) {
-            width += f.width + 1;
-            height = std::max(height, f.height);
-        }
-        Picture sheet{width - 1, height, std::vector<uint8_t>(static_cast<size_t>((width - 1) * height), 0)};
-        int x0 = 0;
-        for (const auto& f : frames) {
-            for (int y = 0; y < f.height; ++y)
-                for (int x = 0; x < f.width; ++x)
-                    sheet.pixels[static_cast<size_t>(y * sheet.width + x0 + x)] = f.pixels[static_cast<size_t>(y * f.width + x)];
-            x0 += f.width + 1;
-        }
+        Picture sheet = sheetOfFrames(frames);
         writePalettePng(out, sheet, p, true);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

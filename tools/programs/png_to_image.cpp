@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "tools/converters.h"
 #include "tools/image_file.h"
 #include "tools/palette_files.h"
 #include "tools/png_io.h"
@@ -31,21 +32,7 @@ int main(int argc, char** argv) {
     try {
         ImageKind k = imageKindNamed(kind);
         Palette pal = readAnyPalette(palette);
-        RgbaImage png = readPng(in);
-        if (png.width % frames != 0) throw std::runtime_error("the sheet's width does not divide into the frames");
-        int w = png.width / frames;
-        std::vector<Picture> pictures;
-        for (int f = 0; f < frames; ++f) {
-            Picture p{w, png.height, std::vector<uint8_t>(static_cast<size_t>(w * png.height), 0)};
-            for (int y = 0; y < png.height; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const uint8_t* px = &png.rgba[(static_cast<size_t>(y) * png.width + static_cast<size_t>(f * w + x)) * 4];
-                    if (px[3] < 128) continue;
-                    Rgb c{static_cast<uint8_t>(px[0] >> 2), static_cast<uint8_t>(px[1] >> 2), static_cast<uint8_t>(px[2] >> 2)};
-                    p.pixels[static_cast<size_t>(y * w + x)] = nearestEntry(pal, c, 83, 255);
-                }
-            pictures.push_back(std::move(p));
-        }
+        std::vector<Picture> pictures = picturesFromSheet(readPng(in), frames, pal);
         writeWholeFile(out, text ? textImageFile(pictures, textSlotWordsOf(k), k == ImageKind::BADDIE)
                                  : binaryFramesFile(pictures, slotWordsOf(k)));
     } catch (const std::exception& e) {
