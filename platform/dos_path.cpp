@@ -151,28 +151,53 @@ struct PendingFile {
     bool anonymous = false;
 };
 
-PendingFile openPending(const std::string& hostPath) {
+PendingFile openPending(const std::string& hostPath, bool mayBeAnonymous) {
     std::string directory = directoryOf(hostPath);
 #ifdef O_TMPFILE
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) return {fd, true};
+    if (mayBeAnonymous) {
+        int fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) return {fd, true};
+    }
 #endif
     int named = ::open(pendingNameFor(hostPath).c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
     if (named < 0) fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
     return {named, false};
 }
 
-// Gives the finished pending file the name it will be renamed from.
-void namePending(const PendingFile& pending, const std::string& hostPath) {
-    if (!pending.anonymous) return;
+// Gives the finished pending file the name it will be renamed from; false when the host
+// cannot name an anonymous file (no /proc), so the caller writes a named one instead.
+bool namePending(const PendingFile& pending, const std::string& hostPath) {
+    if (!pending.anonymous) return true;
     std::string pendingName = pendingNameFor(hostPath);
     std::string procPath = "/proc/self/fd/" + std::to_string(pending.fd);
     for (int tries = 0; tries < 2; ++tries) {
-        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, pendingName.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, pendingName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) break;
         ::unlink(pendingName.c_str());  // left by a process killed before its rename
     }
-    fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+    if (errno == ENOSPC || errno == EDQUOT) fail(ERR_DISK_FULL);
+    return false;
+}
+
+// Writes the bytes to the pending file, flushed to the disk and named, ready to rename.
+void preparePending(const std::string& host, std::string_view bytes, const struct stat* old) {
+    for (bool mayBeAnonymous : {true, false}) {
+        PendingFile pending = openPending(host, mayBeAnonymous);
+        bool named = false;
+        try {
+            if (old) ::fchmod(pending.fd, old->st_mode & 07777);
+            writeAll(pending.fd, bytes);
+            if (::fsync(pending.fd) != 0) fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+            named = namePending(pending, host);
+        } catch (...) {
+            ::close(pending.fd);
+            if (!pending.anonymous) ::unlink(pendingNameFor(host).c_str());
+            throw;
+        }
+        ::close(pending.fd);
+        if (named) return;
+    }
+    fail(ERR_ACCESS);
 }
 
 }  // namespace
@@ -243,18 +268,7 @@ void writeDosFileAtomically(std::string_view dosName, std::string_view bytes) {
     // A read-only file stays as it is, as DOS would refuse to open it for writing.
     if (replacing && ::access(host.c_str(), W_OK) != 0) fail(ERR_ACCESS);
 
-    PendingFile pending = openPending(host);
-    try {
-        if (replacing) ::fchmod(pending.fd, old.st_mode & 07777);
-        writeAll(pending.fd, bytes);
-        if (::fsync(pending.fd) != 0) fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
-        namePending(pending, host);
-    } catch (...) {
-        ::close(pending.fd);
-        if (!pending.anonymous) ::unlink(pendingNameFor(host).c_str());
-        throw;
-    }
-    ::close(pending.fd);
+    preparePending(host, bytes, replacing ? &old : nullptr);
     std::string pendingName = pendingNameFor(host);
     if (::rename(pendingName.c_str(), host.c_str()) != 0) {
         ::unlink(pendingName.c_str());
