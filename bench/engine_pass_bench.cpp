@@ -37,7 +37,7 @@ constexpr Size BACK = {14, 229};    // 3206 pixels, 1605 words
 PcPtr makePc() {
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
-    static char name[] = "engine";
+    char name[] = "engine";
     char* argv[] = {name, nullptr};
     PcPtr pc = createPc(PROGRAM_ENGINE, 1, argv);
     kitInit(*pc, 3, 4);

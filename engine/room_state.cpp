@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* STATE_DIR = "temp\\";
+constexpr const char* STATE_DIR = "temp\\";
 
 template <class T, int N>
 void readStates(RecordFile& file, Table<T, N>& table) {

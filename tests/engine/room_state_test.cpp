@@ -1,8 +1,6 @@
 #include "engine/room_state.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,8 +39,7 @@ struct Rooms {
     TempDir dir;
     GameFixture f;
     Game& game = *f.game;
-    std::string name = "state-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".dat";
-    static inline int counter = 0;
+    std::string name = dir.path.filename().string() + ".dat";  // as unique as the folder
 
     Rooms() {
         makeDosDirectory("temp");
