@@ -1,0 +1,130 @@
+// The platform end to end: the small test program run as a child in its own game
+// directory, through program replacement, frame limits, the SDL face and bad settings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string PROGRAM = BRANNOCH_PLATFORM_PROGRAM_PATH;
+
+std::vector<std::string> pids(const std::string& out) {
+    std::vector<std::string> found;
+    std::regex pid("pid=([0-9]+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), pid); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1]);
+    return found;
+}
+
+std::vector<std::string> sortedFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Chain : testing::Test {
+    TempDir game, shots;
+    void SetUp() override { fs::copy_file(PROGRAM, game.path / "chainprg"); }
+};
+
+TEST_F(Chain, ReplacesItselfInTheSameProcessWithTheNextScriptSection) {
+    std::string script = game.write("input.txt", "== engine\nline first\n== engine\nline second\n");
+    ChildResult r = runChild((game.path / "chainprg").string(), {"chain", "2"}, game.path,
+                             {{"BRANNOCH_INPUT", script}, {"BRANNOCH_SHOTS", shots.path.string()},
+                              {"BRANNOCH_SHOT_AT", "1,last"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> p = pids(r.out);
+    ASSERT_EQ(p.size(), 2u) << r.out;
+    EXPECT_EQ(p[0], p[1]);
+    EXPECT_NE(r.out.find("n=2\nline=first\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("n=1\nline=second\n"), std::string::npos) << r.out;
+    EXPECT_EQ(sortedFiles(shots.path),
+              (std::vector<std::string>{"1-engine-1.png", "1-engine-last.png", "2-engine-1.png", "2-engine-last.png"}));
+}
+
+TEST_F(Chain, AMissingOrNonExecutableProgramIsNotStarted) {
+    fs::remove(game.path / "chainprg");
+    game.write("chainprg", "not a program");
+    std::string script = game.write("input.txt", "line x\n");
+    ChildResult r = runChild(PROGRAM, {"chain", "2"}, game.path, {{"BRANNOCH_INPUT", script}});
+    EXPECT_NE(r.out.find("not replaced"), std::string::npos) << r.out;
+    fs::remove(game.path / "chainprg");
+    r = runChild(PROGRAM, {"chain", "2"}, game.path, {{"BRANNOCH_INPUT", script}});
+    EXPECT_NE(r.out.find("not replaced"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Chain, ARecordingReplaysTheSameRun) {
+    std::string script = game.write("input.txt", "== engine\ntype fir\ntype st\\n\n== engine\n@0 type sec\nline ond\n");
+    std::string recording = (game.path / "recorded.txt").string();
+    ChildResult first = runChild((game.path / "chainprg").string(), {"chain", "2"}, game.path,
+                                 {{"BRANNOCH_INPUT", script}, {"BRANNOCH_RECORD", recording}});
+    ChildResult replay = runChild((game.path / "chainprg").string(), {"chain", "2"}, game.path,
+                                  {{"BRANNOCH_INPUT", recording}});
+    EXPECT_NE(first.out.find("line=first"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("line=second"), std::string::npos) << first.out;
+    EXPECT_EQ(std::regex_replace(first.out, std::regex("pid=[0-9]+"), ""),
+              std::regex_replace(replay.out, std::regex("pid=[0-9]+"), ""));
+    EXPECT_EQ(replay.status, 0) << replay.err;
+}
+
+TEST(FramesProgram, KeysAndTheFrameLimitOnBothFaces) {
+    for (const char* video : {"headless", "sdl"}) {
+        TempDir game;
+        std::string script = game.write("input.txt", "@1 press Right\n@2 release Right\n@4 press Q\n");
+        ChildResult r = runChild(PROGRAM, {"frames"}, game.path,
+                                 {{"BRANNOCH_VIDEO", video}, {"BRANNOCH_AUDIO", "none"}, {"BRANNOCH_INPUT", script},
+                                  {"BRANNOCH_MAX_FRAMES", "6"}, {"BRANNOCH_FPS", "1000"},
+                                  {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        EXPECT_EQ(r.status, 0) << video << r.err;
+        EXPECT_EQ(r.out, "frame 1 right held\nframe 4 key 113\n") << video;
+    }
+}
+
+TEST(BadSettings, AreNamedAndEndTheRunWithoutACrash) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* says;
+    } cases[] = {
+        {"BRANNOCH_MAX_FRAMES", "ten", "BRANNOCH_MAX_FRAMES=\"ten\""},
+        {"BRANNOCH_MAX_FRAMES", "-1", "BRANNOCH_MAX_FRAMES=\"-1\""},
+        {"BRANNOCH_SHOT_AT", "1,x", "BRANNOCH_SHOT_AT=\"x\""},
+        {"BRANNOCH_VIDEO", "vga", "BRANNOCH_VIDEO=\"vga\""},
+        {"BRANNOCH_AUDIO", "loud", "BRANNOCH_AUDIO=\"loud\""},
+        {"BRANNOCH_FPS", "99999999999999999999", "BRANNOCH_FPS="},
+        {"BRANNOCH_SEED", "1.5", "BRANNOCH_SEED=\"1.5\""},
+        {"BRANNOCH_ASPECT", "wide", "BRANNOCH_ASPECT=\"wide\""},
+        {"BRANNOCH_INPUT", "/nonexistent/script", "BRANNOCH_INPUT=\"/nonexistent/script\""},
+    };
+    for (const Case& c : cases) {
+        TempDir game;
+        ChildResult r = runChild(PROGRAM, {"frames"}, game.path, {{c.name, c.value}, {"BRANNOCH_MAX_FRAMES", "1"}});
+        EXPECT_EQ(r.status, 2) << c.name << "=" << c.value << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST(BadSettings, AMalformedScriptLineIsNamedByItsNumber) {
+    TempDir game;
+    std::string script = game.write("input.txt", "# fine\n@3 press Right\n@4 hold Left\n");
+    ChildResult r = runChild(PROGRAM, {"frames"}, game.path, {{"BRANNOCH_INPUT", script}});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("line 3: unknown event \"hold\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Failures, AFailureReachingTheProgramEndsWithItsMessage) {
+    TempDir game;
+    ChildResult r = runChild(PROGRAM, {"fail"}, game.path, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Overflow\n");
+}
+
+}  // namespace
