@@ -1,0 +1,248 @@
+// The demo game as the builder makes it: the same sources give the same bytes, and every
+// file the programs open reads back through the programs' own readers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/dos_path.h"
+#include "shared/high_scores.h"
+#include "shared/images.h"
+#include "shared/record_file.h"
+#include "shared/settings.h"
+#include "tools/game_builder.h"
+#include "tools_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> filesUnder(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(e.path(), root).string()] = bytes.str();
+    }
+    return files;
+}
+
+// Reads a whole record file item by item as text until its end.
+int countItems(const std::string& name) {
+    RecordFile f = openRecordFile(name, RecordMode::READ);
+    int items = 0;
+    while (!atEnd(f) && items < 100000) {
+        readText(f);
+        ++items;
+    }
+    closeRecordFile(f);
+    return items;
+}
+
+struct BuiltGame : testing::Test {
+    static inline ScratchDir* dir = nullptr;
+    static void SetUpTestSuite() {
+        dir = new ScratchDir;
+        buildDemoInto(dir->path);
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static fs::path game() { return dir->path; }
+};
+
+}  // namespace
+
+TEST_F(BuiltGame, SameSourcesGiveTheSameBytes) {
+    ScratchDir again;
+    buildDemoInto(again.path);
+    auto first = filesUnder(game()), second = filesUnder(again.path);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        ASSERT_TRUE(second.count(name)) << name;
+        EXPECT_TRUE(second[name] == bytes) << name << " differs between two builds";
+    }
+}
+
+TEST_F(BuiltGame, HoldsEveryFileTheProgramsOpen) {
+    for (const char* name : {"newpal.dat", "Config.Def", "timer.dat", "hiscore.dat", "Intro.Dat", "level.dat",
+                             "files.lib", "readme.txt", "bad.wav", "energy.wav", "cash.wav", "bang.wav",
+                             "pics-256/backdrop/8.bin", "sprites/char", "sprites/shot", "sprites/shiny",
+                             "music/title.MID", "music/5.MID", "music/6.MID", "rooms/room0101.dat"})
+        EXPECT_TRUE(fs::is_regular_file(game() / name)) << name;
+    EXPECT_TRUE(fs::is_directory(game() / "temp"));
+}
+
+TEST_F(BuiltGame, ImagesAndPicturesLoadIntoTheirTables) {
+    std::string result = runInside(game(), [] {
+        std::ostringstream problems;
+        auto load = [&](const std::string& name, int slotWords, int lastSlot, int expectFrames) {
+            SlotTable table = makeSlotTable(slotWords, lastSlot);
+            loadImageFile(table, 1, name);
+            for (int f = 1; f <= expectFrames; ++f)
+                if (slotImage(table, f)[0] == 0) problems << name << " frame " << f << " is empty\n";
+        };
+        load("sprites\\char.", SLOT_WORDS_SPRITE, 12, 12);
+        load("sprites\\shot.", SLOT_WORDS_SMALL, 8, 8);
+        load("sprites\\shiny.", SLOT_WORDS_SMALL, 7, 7);
+        for (const auto& e : fs::directory_iterator("gfx")) {
+            std::string name = "gfx\\" + e.path().filename().string() + ".";
+            std::string bytes = readDosFile(name);
+            int words = static_cast<int>((bytes.size() - 7) / 2);
+            load(name, words, 1, 1);
+        }
+        for (const auto& e : fs::directory_iterator("sprites")) load("sprites\\" + e.path().filename().string() + ".", SLOT_WORDS_SPRITE, 20, 1);
+        for (const auto& e : fs::directory_iterator("pics-256/new/bin/ani"))
+            load("pics-256\\new\\bin\\ani\\" + e.path().filename().string() + ".", SLOT_WORDS_SPRITE, 20, 1);
+        std::vector<uint8_t> screen(64000, 0);
+        loadPicture("pics-256\\backdrop\\8.bin", screen.data());
+        for (const auto& e : fs::directory_iterator("backdrop"))
+            if (e.path().extension() == ".bin") loadPicture("backdrop\\" + e.path().filename().string(), screen.data());
+        return problems.str();
+    });
+    EXPECT_EQ(result, "");
+}
+
+TEST_F(BuiltGame, PalettesHoldSixBitColours) {
+    std::string result = runInside(game(), [] {
+        std::ostringstream problems;
+        RecordFile f = openRecordFile("newpal.dat", RecordMode::READ);
+        for (int i = 0; i < 174 * 3; ++i) {
+            int16_t v = readInteger(f);
+            if (v < 0 || v > 63) problems << "newpal.dat item " << i << " is " << v << "\n";
+        }
+        if (!atEnd(f)) problems << "newpal.dat holds more than 174 records\n";
+        closeRecordFile(f);
+        int palettes = 0;
+        for (const auto& e : fs::directory_iterator("backdrop")) {
+            if (e.path().extension() != ".pal") continue;
+            ++palettes;
+            RecordFile p = openRecordFile("backdrop\\" + e.path().filename().string(), RecordMode::READ);
+            for (int entry = 0; entry <= 82; ++entry) {
+                long c = static_cast<long>(readReal(p));
+                if (c % 256 > 63 || (c / 256) % 256 > 63 || c / 65536 > 63) problems << e.path() << " entry " << entry << "\n";
+            }
+            closeRecordFile(p);
+        }
+        if (palettes < 3) problems << "only " << palettes << " backdrop palettes\n";
+        return problems.str();
+    });
+    EXPECT_EQ(result, "");
+}
+
+TEST_F(BuiltGame, SettingsAndHighScoresReadBack) {
+    std::string result = runInside(game(), [] {
+        std::ostringstream out;
+        out << readTimerValue() << " ";
+        EngineConfig c = readEngineConfig();
+        out << c.soundOn << "," << c.musicOn << " " << readIntroMusicOn() << " ";
+        auto table = mergeHighScores();
+        out << table.size() - 1;
+        for (size_t i = 2; i < table.size(); ++i)
+            if (!(table[i - 1].score > table[i].score)) out << " not descending at " << i;
+        return out.str();
+    });
+    EXPECT_EQ(result, "20000 -1,-1 -1 10");
+}
+
+TEST_F(BuiltGame, RecordFilesReadToTheirEnd) {
+    // Level, rooms, the intro script and the catalogue: every item reads, and the level
+    // holds its 16 items and the map.
+    std::string result = runInside(game(), [] {
+        std::ostringstream out;
+        RecordFile level = openRecordFile("level.dat", RecordMode::READ);
+        readText(level);
+        int height = readInteger(level), width = readInteger(level);
+        for (int i = 0; i < 6; ++i) readInteger(level);
+        for (int i = 0; i < 7; ++i) readText(level);
+        int rooms = 0;
+        for (int i = 0; i < width * height; ++i) rooms += readInteger(level) != 0;
+        out << width << "x" << height << " " << rooms << " rooms" << (atEnd(level) ? "" : " and more");
+        closeRecordFile(level);
+        for (const auto& e : fs::directory_iterator("rooms")) countItems("rooms\\" + e.path().filename().string());
+        countItems("Intro.Dat");
+        countItems("files.lib");
+        return out.str();
+    });
+    EXPECT_EQ(result, "4x3 9 rooms");
+}
+
+TEST_F(BuiltGame, CatalogueAndItsTextImagesReadAsTheEditorReadsThem) {
+    std::string result = runInside(game(), [] {
+        std::ostringstream problems;
+        RecordFile lib = openRecordFile("files.lib", RecordMode::READ);
+        std::string tileDir, spriteDir;
+        std::map<std::string, std::vector<std::pair<std::string, int>>> lists;
+        for (int record = 0; record < 8; ++record) {
+            std::string tag = readText(lib);
+            if (tag == "PATH") {
+                tileDir = readText(lib);
+                spriteDir = readText(lib);
+                readText(lib);
+                readText(lib);
+                continue;
+            }
+            int n = readInteger(lib);
+            for (int i = 0; i < n; ++i) {
+                std::string name = readText(lib);
+                int number = (tag == "[bad]" || tag == "[midi]") ? readInteger(lib) : 0;
+                lists[tag].push_back({name, number});
+            }
+        }
+        closeRecordFile(lib);
+        auto check = [&](const std::string& name, int count) {
+            auto words = readTextImageWords(name, count);
+            if (static_cast<int>(words.size()) != count || words[0] <= 0) problems << name << " reads wrong\n";
+        };
+        for (const auto& [n, _] : lists["[blocks]"]) check(tileDir + n, 405);
+        for (const auto& [n, _] : lists["[back]"]) check(tileDir + n, 1605);
+        for (const auto& [n, _] : lists["[coins]"]) check(tileDir + n + ".", 105);
+        for (const auto& [n, _] : lists["[energy]"]) check(tileDir + n + ".", 405);
+        for (const auto& [n, frames] : lists["[bad]"]) {
+            auto words = readTextImageWords(spriteDir + n, 2 + frames * 1029);
+            if (words[0] != frames || words[2] <= 0) problems << n << " frame count or first frame wrong\n";
+        }
+        for (const auto& [n, period] : lists["[midi]"])
+            if (!dosFileExists("music\\" + n + ".MID") || period < 2) problems << "music " << n << "\n";
+        for (const auto& [n, _] : lists["[backround]"])
+            if (!dosFileExists("backdrop\\" + n + ".bin") || !dosFileExists("backdrop\\" + n + ".pal")) problems << "backdrop " << n << "\n";
+        for (const char* tag : {"[blocks]", "[back]", "[coins]", "[energy]", "[bad]", "[midi]", "[backround]"})
+            if (lists[tag].empty()) problems << tag << " is empty\n";
+        return problems.str();
+    });
+    EXPECT_EQ(result, "");
+}
+
+TEST_F(BuiltGame, SoundEffectsAreShortPcmWaves) {
+    for (const char* name : {"bad.wav", "energy.wav", "cash.wav", "bang.wav"}) {
+        std::string wav = dir->get(name);
+        ASSERT_GT(wav.size(), 44u) << name;
+        EXPECT_EQ(wav.substr(0, 4), "RIFF");
+        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+        int rate = static_cast<uint8_t>(wav[24]) | static_cast<uint8_t>(wav[25]) << 8;
+        double seconds = (wav.size() - 44) / double(rate);
+        EXPECT_GT(seconds, 0.05) << name;
+        EXPECT_LT(seconds, 1.0) << name;
+        int loudest = 0;
+        for (size_t i = 44; i < wav.size(); ++i) loudest = std::max(loudest, std::abs(static_cast<uint8_t>(wav[i]) - 128));
+        EXPECT_GT(loudest, 30) << name << " is nearly silent";
+    }
+}
+
+TEST(GameBuild, KeepsAPlayersScoresAndSettingsOnARebuild) {
+    ScratchDir dir;
+    buildGame(contentDir(), dir.path);
+    dir.put("hiscore.dat", "1\r\n\"ME\",99\r\n");
+    dir.put("Config.Def", "0,0,0\r\n");
+    std::string levelBefore = dir.get("level.dat");
+    dir.put("level.dat", "stale");
+    buildGame(contentDir(), dir.path);
+    EXPECT_EQ(dir.get("hiscore.dat"), "1\r\n\"ME\",99\r\n");
+    EXPECT_EQ(dir.get("Config.Def"), "0,0,0\r\n");
+    EXPECT_EQ(dir.get("level.dat"), levelBefore);
+}

@@ -1,0 +1,120 @@
+#include "tools_helpers.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/error.h"
+#include "tools/game_builder.h"
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "brannoch-tools-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+void ScratchDir::put(const std::string& name, const std::string& bytes) const {
+    fs::path file = path / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string ScratchDir::get(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    if (!in) return "<missing>";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+fs::path contentDir() { return fs::path(BRANNOCH_SOURCE_DIR) / "content"; }
+
+void buildDemoInto(const fs::path& dir) {
+    BuildOptions options;
+    options.overwritePlayerFiles = true;
+    buildGame(contentDir(), dir, options);
+}
+
+namespace {
+
+std::string readAllFrom(int fd) {
+    std::string result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
+    return result;
+}
+
+}  // namespace
+
+std::string runInside(const fs::path& dir, const std::function<std::string()>& check) {
+    int fds[2];
+    if (::pipe(fds) != 0) std::abort();
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string result;
+        if (::chdir(dir.c_str()) != 0) {
+            result = "cannot enter the directory";
+        } else {
+            try {
+                result = check();
+            } catch (const BasicError& e) {
+                result = std::string("error: ") + e.what();
+            } catch (const std::exception& e) {
+                result = std::string("error: ") + e.what();
+            }
+        }
+        size_t done = 0;
+        while (done < result.size()) {
+            ssize_t n = ::write(fds[1], result.data() + done, result.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string result = readAllFrom(fds[0]);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child crashed";
+    return result;
+}
+
+ProgramRun runProgram(const std::string& program, const fs::path& cwd, const std::vector<std::string>& environment,
+                      int timeoutSeconds) {
+    int fds[2];
+    if (::pipe(fds) != 0) std::abort();
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        for (const auto& e : environment) ::putenv(const_cast<char*>(e.c_str()));
+        ::alarm(static_cast<unsigned>(timeoutSeconds));
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    ProgramRun run;
+    run.output = readAllFrom(fds[0]);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
