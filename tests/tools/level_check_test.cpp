@@ -1,0 +1,121 @@
+// The level checker: the demo level is sound, and each rule catches its fault in a
+// two-room fixture.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tools/image_file.h"
+#include "tools/level_check.h"
+#include "tools_helpers.h"
+
+namespace {
+
+Picture solid(int w, int h) { return {w, h, std::vector<uint8_t>(static_cast<size_t>(w * h), 90)}; }
+
+struct Fixture {
+    std::string level = "\"t\"\r\n1,2\r\n40,167,100,0\r\n1,1\r\n\"gfx\\\",\"\",\"sprites\\\"\r\n"
+                        "\"music\\\",\"backdrop\\\",\"rooms\\\"\r\n\"room0101.dat\"\r\n1,1\r\n";
+    // The two rooms side by side, joined by a door at ground level.
+    std::string blocksLeft = "\"[blocks]\",1,\"b\",1,2,100,100,1,120,100,1\r\n";
+    std::string edgesLeft = "\"[edges]\",\"left\",0,\"right\",1,120,168,\"up\",0,\"down\",0\r\n";
+    std::string extraLeft;
+    std::string blocksRight = "\"[blocks]\",1,\"b\",1,1,200,60,1\r\n";
+    std::string edgesRight = "\"[edges]\",\"left\",1,120,168,\"right\",0,\"up\",0,\"down\",0\r\n";
+    bool rightRoom = true;
+    bool fixedImages = true;
+    int blockSize = 10;
+    std::string badLeft = "\"[bad]\",1,\"bat\",1,1,50,50,8,5,-1,0,1,1,0,0,300,0,0,4,1\r\n";
+
+    void writeTo(const ScratchDir& dir) const {
+        dir.put("level.dat", level);
+        if (fixedImages) {
+            dir.put("sprites/char", binaryFramesFile(std::vector<Picture>(12, solid(16, 26)), 1029));
+            dir.put("sprites/shot", binaryFramesFile(std::vector<Picture>(8, solid(10, 6)), 105));
+            dir.put("sprites/shiny", binaryFramesFile(std::vector<Picture>(7, solid(10, 10)), 105));
+        }
+        dir.put("sprites/bat", binaryFramesFile(std::vector<Picture>(2, solid(20, 12)), 1029));
+        // Written by hand, since the builder's writer refuses an image too large for its slot.
+        std::vector<uint8_t> block;
+        for (uint16_t w : spriteWords(solid(blockSize, blockSize))) {
+            block.push_back(static_cast<uint8_t>(w & 0xFF));
+            block.push_back(static_cast<uint8_t>(w >> 8));
+        }
+        dir.put("gfx/b", binaryImageFile(block));
+        dir.put("rooms/room0101.dat", blocksLeft + badLeft + edgesLeft + extraLeft);
+        if (rightRoom) dir.put("rooms/room0201.dat", blocksRight + edgesRight);
+    }
+};
+
+std::string problemsOf(const Fixture& f) {
+    ScratchDir dir;
+    f.writeTo(dir);
+    std::string all;
+    for (const auto& p : checkLevel(dir.path)) all += p + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(LevelCheck, TheDemoLevelIsSound) {
+    ScratchDir dir;
+    buildDemoInto(dir.path);
+    auto problems = checkLevel(dir.path);
+    for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(LevelCheck, TheFixtureIsSound) { EXPECT_EQ(problemsOf(Fixture{}), ""); }
+
+TEST(LevelCheck, EachRuleFindsItsFault) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> spoil;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a room of the map has no file", [](Fixture& f) { f.rightRoom = false; }, "room0201.dat: the room file is missing"},
+        {"an opening has no way back",
+         [](Fixture& f) { f.edgesRight = "\"[edges]\",\"left\",0,\"right\",0,\"up\",0,\"down\",0\r\n"; },
+         "has no opening back"},
+        {"the way back misses the opening",
+         [](Fixture& f) { f.edgesRight = "\"[edges]\",\"left\",1,10,60,\"right\",0,\"up\",0,\"down\",0\r\n"; },
+         "has no opening back"},
+        {"an opening leads off the map",
+         [](Fixture& f) { f.edgesLeft = "\"[edges]\",\"left\",0,\"right\",1,120,168,\"up\",1,100,140,\"down\",0\r\n"; },
+         "up opening 100..140 leads to no room"},
+        {"too many baddies",
+         [](Fixture& f) {
+             f.badLeft = "\"[bad]\",1,\"bat\",1,11\r\n";
+             for (int i = 0; i < 11; ++i) f.badLeft += "50,50,8,5,-1,0,1,1,0,0,300,0,0,4,1\r\n";
+         },
+         "11 baddies, more than the game's 10"},
+        {"too many openings on an edge",
+         [](Fixture& f) {
+             f.edgesLeft = "\"[edges]\",\"left\",0,\"right\",6,120,168,1,2,3,4,5,6,7,8,9,10,\"up\",0,\"down\",0\r\n";
+         },
+         "6 openings on the right edge"},
+        {"a block image too large for its slot", [](Fixture& f) { f.blockSize = 30; }, "(30x30) does not fit a slot of 405 words"},
+        {"the start is inside a block", [](Fixture& f) { f.blocksLeft = "\"[blocks]\",1,\"b\",1,1,45,180,1\r\n"; },
+         "the start position 40,167 is inside a block"},
+        {"a crossing lands inside a block", [](Fixture& f) { f.blocksRight = "\"[blocks]\",1,\"b\",1,1,10,150,1\r\n"; },
+         "puts the player inside a block of rooms\\room0201.dat at 4,"},
+        {"the first room is not named by its place",
+         [](Fixture& f) { f.level.replace(f.level.find("room0101.dat"), 12, "start.dat"); },
+         "not named by its map position"},
+        {"an object shows an image slot nothing was loaded into",
+         [](Fixture& f) { f.blocksLeft = "\"[blocks]\",1,\"b\",1,1,100,100,3\r\n"; }, "image slot 3, which holds no image"},
+        {"a baddie's frames run past its pictures",
+         [](Fixture& f) { f.badLeft = "\"[bad]\",1,\"bat\",1,1,50,50,8,5,-1,0,1,2,0,0,300,0,0,4,1\r\n"; },
+         "shows frame slot 3, which holds no image"},
+        {"a baddie with an unknown way of moving",
+         [](Fixture& f) { f.badLeft = "\"[bad]\",1,\"bat\",1,1,50,50,9,5,-1,0,1,1,0,0,300,0,0,4,1\r\n"; }, "move type 9"},
+        {"the player's pictures are missing", [](Fixture& f) { f.fixedImages = false; }, "image sprites\\char. is missing"},
+        {"a room file ends inside a section", [](Fixture& f) { f.extraLeft = "\"[coins]\",0,3,1,1\r\n"; },
+         "cannot be read to its end"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        c.spoil(f);
+        std::string problems = problemsOf(f);
+        EXPECT_NE(problems.find(c.expected), std::string::npos) << c.what << "; found:\n" << problems;
+    }
+}
