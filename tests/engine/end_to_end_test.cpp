@@ -139,4 +139,31 @@ TEST(EndToEnd, AMissingLevelGivesAnEmptyRoomAndTheGameGoesOn) {
     EXPECT_EQ(lines(game.dir.read("trace.txt")).size(), 20u);
 }
 
+TEST(EndToEnd, TheHandedOverNameChoosesTheLevel) {
+    struct Case {
+        const char* name;
+        const char* nullFile;  // nullptr: no "temp\null." at all
+        const char* wantStart;
+    };
+    const Case cases[] = {
+        {"no hand-over file", nullptr, "x=100 y=100"},
+        {"an empty name", "\"\"\r\n", "x=100 y=100"},
+        {"another level", "OTHER.DAT\r\n", "x=60 y=30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoRooms game;
+        std::string other = game.dir.read("level.dat");
+        other.replace(other.find("100,100"), 7, "60,30");
+        game.dir.write("other.dat", other);
+        if (c.nullFile) game.dir.write("temp/null", c.nullFile);
+        game.dir.write("trace.txt", "an earlier run\n");
+        const RunResult result = game.run("", 1);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> trace = lines(game.dir.read("trace.txt"));
+        ASSERT_EQ(trace.size(), 2u);  // appended to what was there
+        EXPECT_NE(trace[1].find(c.wantStart), std::string::npos) << trace[1];
+    }
+}
+
 }  // namespace
