@@ -95,6 +95,7 @@ struct Player {
         if (depth > 8) sourceFail(file, line, "repeats nest too deep");
         while (pos < s.size()) {
             char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[pos++])));
+            if (c == '\n') ++line;
             if (c == ' ' || c == '|' || c == '\t' || c == '\n') continue;
             if (c >= 'a' && c <= 'g') {
                 int key = (octave + 1) * 12 + SEMITONE[c - 'a'];
@@ -134,12 +135,15 @@ struct Player {
                 pos = end;
                 int times = number(s);
                 if (times < 0) times = 2;
+                int firstLine = line;
                 for (int t = 0; t < times; ++t) {
                     size_t saved = pos;
                     pos = 0;
+                    line = firstLine;
                     play(inner, depth + 1);
                     pos = saved;
                 }
+                line = firstLine + static_cast<int>(std::count(inner.begin(), inner.end(), '\n'));
             } else {
                 sourceFail(file, line, std::string("'") + c + "' is not part of the tune notation");
             }
@@ -173,7 +177,11 @@ Tune compileTune(const std::string& text, const std::filesystem::path& file) {
                 raw = raw.substr(0, hash);
                 break;
             }
-        if (isBlankOrComment(raw)) continue;
+        if (isBlankOrComment(raw)) {
+            // Kept in the body, so a mistake is reported on its own line.
+            if (!tracks.empty()) tracks.back().body += "\n";
+            continue;
+        }
         auto w = splitWords(raw);
         if (w[0] == "tempo") {
             bpm = parseNumber(w.at(1), file, number);
@@ -199,7 +207,7 @@ Tune compileTune(const std::string& text, const std::filesystem::path& file) {
             tracks.push_back(t);
         } else {
             if (tracks.empty()) sourceFail(file, number, "notes come after a 'track' line");
-            tracks.back().body += raw + " ";
+            tracks.back().body += raw + "\n";
         }
     }
     if (tracks.empty()) sourceFail(file, 1, "the tune has no tracks");
@@ -225,7 +233,7 @@ Tune compileTune(const std::string& text, const std::filesystem::path& file) {
     long longest = 0;
     for (const auto& t : tracks) {
         std::vector<NoteEvent> events;
-        Player p{file, t.line, t, events};
+        Player p{file, t.line + 1, t, events};
         p.play(t.body, 0);
         longest = std::max(longest, p.tick);
         std::stable_sort(events.begin(), events.end(), [](const NoteEvent& a, const NoteEvent& b) {
