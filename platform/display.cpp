@@ -156,7 +156,7 @@ uint8_t* screenPixels(Pc& pc) { return pc.display.screen.data(); }
 
 void presentScreen(Pc& pc) { frameShown(pc); }
 
-void expandScreen(const Pc& pc, uint8_t* rgba) {
+void expandScreen(const Pc& pc, uint32_t* rgba) {
     uint32_t colours[256];
     const DisplayState& d = pc.display;
     for (int i = 0; i < 256; ++i) {
@@ -165,5 +165,5 @@ void expandScreen(const Pc& pc, uint8_t* rgba) {
         std::memcpy(&colours[i], c, 4);
     }
     const uint8_t* pixels = d.screen.data();
-    for (int i = 0; i < SCREEN_BYTES; ++i) std::memcpy(rgba + 4 * i, &colours[pixels[i]], 4);
+    for (int i = 0; i < SCREEN_BYTES; ++i) rgba[i] = colours[pixels[i]];
 }

@@ -121,7 +121,7 @@ std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, c
     std::string maxFrames = environmentOr("BRANNOCH_MAX_FRAMES", "");
     if (!maxFrames.empty()) pc->maxFrames = whole("BRANNOCH_MAX_FRAMES", maxFrames, 1, 2000000000);
     std::string fps = environmentOr("BRANNOCH_FPS", "");
-    if (!fps.empty()) pc->fps = whole("BRANNOCH_FPS", fps, 1, 1000);
+    if (!fps.empty()) pc->fps = whole("BRANNOCH_FPS", fps, 1, 1000000);
     std::string aspect = lowerText(environmentOr("BRANNOCH_ASPECT", "on"));
     if (aspect != "on" && aspect != "off") refuseSetting("BRANNOCH_ASPECT", aspect, "use on or off");
     pc->aspectCorrection = aspect == "on";

@@ -48,8 +48,9 @@ void recordLine(Pc& pc, const std::string& line);
 
 // Writes <dir>/<n>-<program>-<label>.png when screenshots are asked for.
 void takeScreenshot(Pc& pc, const std::string& label);
-// Expands the screen through the palette into 8-bit RGBA bytes (R, G, B, 255).
-void expandScreen(const Pc& pc, uint8_t* rgba);
+// Expands the screen through the palette: each word holds the bytes R, G, B, 255 in
+// memory order.
+void expandScreen(const Pc& pc, uint32_t* rgba);
 // 6-bit DAC component to 8 bits: v<<2 | v>>4, so 63 becomes 255 and 0 stays 0.
 inline uint8_t expandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 

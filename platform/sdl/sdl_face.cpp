@@ -16,6 +16,7 @@
 #include "../pc_internal.h"
 #include "../png/png_file.h"
 #include "scancodes.h"
+#include "sdl_face.h"
 
 inline constexpr int TEXT_COLUMNS = 80;
 inline constexpr int TEXT_ROWS = 25;
@@ -39,7 +40,7 @@ struct SdlFace {
     std::array<uint8_t, TEXT_COLUMNS * TEXT_ROWS> cells{};
     int textRow = 0, textColumn = 0;
     std::array<bool, 128> recordedDown{};
-    std::vector<uint8_t> staging = std::vector<uint8_t>(static_cast<size_t>(TEXT_WIDTH) * TEXT_HEIGHT * 4);
+    std::vector<uint32_t> staging = std::vector<uint32_t>(static_cast<size_t>(TEXT_WIDTH) * TEXT_HEIGHT);
 };
 
 void SdlFaceDeleter::operator()(SdlFace* face) const {
@@ -119,11 +120,11 @@ void uploadScreen(Pc& pc) {
     int pitch = 0;
     if (SDL_LockTexture(f.screen, nullptr, &pixels, &pitch) != 0) return;
     if (pitch == SCREEN_WIDTH * 4) {
-        expandScreen(pc, static_cast<uint8_t*>(pixels));
+        expandScreen(pc, static_cast<uint32_t*>(pixels));
     } else {
         expandScreen(pc, f.staging.data());
         for (int y = 0; y < SCREEN_HEIGHT; ++y)
-            std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch, f.staging.data() + y * SCREEN_WIDTH * 4,
+            std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch, f.staging.data() + y * SCREEN_WIDTH,
                         SCREEN_WIDTH * 4);
     }
     SDL_UnlockTexture(f.screen);
@@ -131,7 +132,7 @@ void uploadScreen(Pc& pc) {
 
 void uploadText(Pc& pc) {
     SdlFace& f = *pc.sdl;
-    uint8_t* out = f.staging.data();
+    uint8_t* out = reinterpret_cast<uint8_t*>(f.staging.data());
     for (int row = 0; row < TEXT_ROWS; ++row)
         for (int column = 0; column < TEXT_COLUMNS; ++column) {
             const uint8_t* glyph = glyphRows(f.cells[static_cast<size_t>(row * TEXT_COLUMNS + column)]);
@@ -159,7 +160,7 @@ void show(Pc& pc) {
 }
 
 void saveScreenshot(Pc& pc) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(SCREEN_BYTES) * 4);
+    std::vector<uint32_t> rgba(static_cast<size_t>(SCREEN_BYTES));
     expandScreen(pc, rgba.data());
     for (int n = 1; n < 10000; ++n) {
         char name[32];
@@ -168,7 +169,7 @@ void saveScreenshot(Pc& pc) {
             std::fclose(existing);
             continue;
         }
-        if (!writeRgbaAsPng(name, rgba.data(), SCREEN_WIDTH, SCREEN_HEIGHT))
+        if (!writeRgbaAsPng(name, reinterpret_cast<const uint8_t*>(rgba.data()), SCREEN_WIDTH, SCREEN_HEIGHT))
             std::fprintf(stderr, "screenshot %s could not be written\n", name);
         return;
     }
@@ -365,6 +366,8 @@ void sdlEnterTextMode(Pc& pc) {
 void sdlClose(Pc& pc) { pc.sdl.reset(); }
 
 }  // namespace
+
+void uploadScreenToWindow(Pc& pc) { uploadScreen(pc); }
 
 const Face SDL_FACE = {
     "sdl", sdlFrameShown, sdlRefresh, sdlPumpEvents, sdlWaitForInput, sdlLetTimePass,
