@@ -1,0 +1,111 @@
+// The converters: a PNG made into an image file and back shows the same pixels; a
+// full-screen PNG keeps its colours through the picture and its palette.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tools/converters.h"
+#include "tools/image_file.h"
+#include "tools/palette_files.h"
+#include "tools/palette_source.h"
+#include "tools/png_io.h"
+#include "tools_helpers.h"
+
+namespace {
+
+Palette demoPalette() { return readPaletteSource(contentDir() / "palette.txt"); }
+
+// Entries 83..255 whose colour no other entry of that range shares, so a colour names
+// one entry.
+std::vector<uint8_t> distinctEntries(const Palette& p) {
+    std::vector<uint8_t> entries;
+    for (int e = 83; e <= 255; ++e) {
+        bool unique = true;
+        for (int o = 83; o <= 255; ++o)
+            if (o != e && p[static_cast<size_t>(o)] == p[static_cast<size_t>(e)]) unique = false;
+        if (unique) entries.push_back(static_cast<uint8_t>(e));
+    }
+    return entries;
+}
+
+}  // namespace
+
+TEST(Converters, PngToImageFileToPngKeepsThePixels) {
+    ScratchDir dir;
+    Palette palette = demoPalette();
+    auto entries = distinctEntries(palette);
+    ASSERT_GT(entries.size(), 100u);
+    // Two frames of 16 × 26 with transparent corners and every usable colour.
+    Picture sheet{32, 26, std::vector<uint8_t>(32 * 26, 0)};
+    for (size_t i = 0; i < sheet.pixels.size(); ++i)
+        if (i % 7 != 0) sheet.pixels[i] = entries[i % entries.size()];
+    writePalettePng(dir.path / "in.png", sheet, palette, true);
+
+    auto frames = picturesFromSheet(readPng(dir.path / "in.png"), 2, palette);
+    std::string file = binaryFramesFile(frames, 1029);
+    auto back = framesFromData(binaryImageData(file), 1029);
+    ASSERT_EQ(back.size(), 2u);
+    writePalettePng(dir.path / "out.png", sheetOfFrames(back), palette, true);
+
+    RgbaImage in = readPng(dir.path / "in.png"), out = readPng(dir.path / "out.png");
+    ASSERT_EQ(out.height, in.height);
+    ASSERT_EQ(out.width, in.width + 1);  // frames are shown one pixel apart
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            int ox = x < 16 ? x : x + 1;
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(in.rgba[static_cast<size_t>((y * in.width + x) * 4 + c)], out.rgba[static_cast<size_t>((y * out.width + ox) * 4 + c)])
+                    << x << "," << y;
+        }
+}
+
+TEST(Converters, TextImageFormHoldsTheSameWords) {
+    Picture p{3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    std::string text = textImageFile({p}, 405, false);
+    EXPECT_EQ(text.substr(0, 19), "24,3,513,1027,1541,");
+    size_t items = 1;
+    for (char c : text) items += c == ',' || c == '\n';
+    EXPECT_EQ(items - 1, 405u);
+    // A baddie file starts with its frame count; a word of 0xFFxx is written as negative.
+    Picture q{2, 1, {8, 255}};
+    std::string baddie = textImageFile({q, q}, 1029, true);
+    EXPECT_EQ(baddie.substr(0, 15), "2,0\r\n16,1,-248,");  // pixels 8 and 255 make the word 0xFF08
+}
+
+TEST(Converters, FullScreenPictureKeepsItsColours) {
+    Palette palette = demoPalette();
+    // 60 colours of our own beside a few of the game palette's.
+    std::vector<uint8_t> rgba(320 * 200 * 4);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            uint8_t* px = &rgba[static_cast<size_t>((y * 320 + x) * 4)];
+            Rgb c = x < 300 ? Rgb{static_cast<uint8_t>((x / 5) % 64), static_cast<uint8_t>(20 + (x / 5) % 7), 33}
+                            : palette[static_cast<size_t>(100 + y % 10)];
+            px[0] = widen(c.red);
+            px[1] = widen(c.green);
+            px[2] = widen(c.blue);
+            px[3] = 255;
+        }
+    MappedPicture m = mapFullScreenPicture(rgba, palette);
+    ASSERT_EQ(m.pixels.size(), 64000u);
+    for (int e = 83; e <= 255; ++e) EXPECT_EQ(m.palette[static_cast<size_t>(e)], palette[static_cast<size_t>(e)]);
+    for (size_t i = 0; i < m.pixels.size(); ++i) {
+        const Rgb& c = m.palette[m.pixels[i]];
+        ASSERT_EQ(widen(c.red), rgba[i * 4]) << i;
+        ASSERT_EQ(widen(c.green), rgba[i * 4 + 1]) << i;
+        ASSERT_EQ(widen(c.blue), rgba[i * 4 + 2]) << i;
+    }
+}
+
+TEST(Converters, PalettesReadFromAGameDirectory) {
+    ScratchDir dir;
+    Palette p = demoPalette();
+    p[5] = {1, 2, 3};
+    dir.put("newpal.dat", gamePaletteFile(p));
+    dir.put("x.pal", backdropPaletteFile(p));
+    Palette back = readAnyPalette(dir.path / "newpal.dat");
+    for (int e = 82; e <= 255; ++e) EXPECT_EQ(back[static_cast<size_t>(e)], p[static_cast<size_t>(e)]) << e;
+    overlayBackdropPalette(back, dir.path / "x.pal");
+    EXPECT_EQ(back[5], (Rgb{1, 2, 3}));
+}
