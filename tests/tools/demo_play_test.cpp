@@ -1,0 +1,104 @@
+// The demo game played headless: the intro shows its title with music, and a scripted
+// walk from the first room crosses into others.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "tools/palette_source.h"
+#include "tools/png_io.h"
+#include "tools_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The loudest stretch of a 16-bit WAV file, as a root mean square.
+double loudestSecond(const std::string& wav) {
+    if (wav.size() < 44) return 0;
+    size_t samples = (wav.size() - 44) / 2;
+    double best = 0;
+    for (size_t start = 0; start + 88200 <= samples; start += 44100) {
+        double sum = 0;
+        for (size_t i = start; i < start + 88200; ++i) {
+            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 2 * i]) | static_cast<uint8_t>(wav[45 + 2 * i]) << 8);
+            sum += double(v) * v;
+        }
+        best = std::max(best, std::sqrt(sum / 88200));
+    }
+    return best;
+}
+
+}  // namespace
+
+#ifdef BRANNOCH_ENGINE_PATH
+TEST(DemoPlay, AScriptedWalkCrossesRooms) {
+    ScratchDir dir;
+    buildDemoInto(dir.path);
+    fs::copy_file(BRANNOCH_ENGINE_PATH, dir.path / "data.dat");
+    // Walk right out of the gate, hop onto the well in the outer walls and go down it,
+    // then walk on through the great hall into the vault.
+    dir.put("walk.txt",
+            "== engine\n@5 press Right\n@165 press Up\n@175 release Up\n@205 release Right\n"
+            "@250 press Down\n@262 release Down\n@270 press Right\n@420 press Space\n@440 release Space\n");
+    auto run = runProgram((dir.path / "data.dat").string(), dir.path,
+                          {"BRANNOCH_VIDEO=headless", "BRANNOCH_AUDIO=" + (dir.path / "walk.wav").string(),
+                           "BRANNOCH_INPUT=walk.txt", "BRANNOCH_TRACE=trace.txt", "BRANNOCH_MAX_FRAMES=520",
+                           "BRANNOCH_SEED=1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream trace(dir.get("trace.txt"));
+    std::string line, last;
+    std::vector<std::string> rooms;
+    int frames = 0;
+    while (std::getline(trace, line)) {
+        ++frames;
+        last = line;
+        size_t at = line.find("room=");
+        ASSERT_NE(at, std::string::npos) << line;
+        std::string room = line.substr(at + 5, line.find(' ', at) - at - 5);
+        if (rooms.empty() || rooms.back() != room) rooms.push_back(room);
+    }
+    EXPECT_EQ(frames, 520);
+    std::string visited;
+    for (const auto& r : rooms) visited += r + " ";
+    EXPECT_EQ(visited, "1,1 2,1 2,2 3,2 4,2 ");
+    EXPECT_EQ(last.find("energy=-"), std::string::npos) << last;
+    EXPECT_EQ(last.find("cash=0 "), std::string::npos) << "no cash picked up on the way: " << last;
+    // The pick-ups and the shot were heard.
+    EXPECT_GT(loudestSecond(dir.get("walk.wav")), 200.0);
+}
+#endif
+
+#ifdef BRANNOCH_QVINTRO_PATH
+TEST(DemoPlay, TheIntroShowsItsTitleWithMusic) {
+    ScratchDir dir;
+    buildDemoInto(dir.path);
+    fs::copy_file(BRANNOCH_QVINTRO_PATH, dir.path / "QVintro");
+    auto run = runProgram((dir.path / "QVintro").string(), dir.path,
+                          {"BRANNOCH_VIDEO=headless", "BRANNOCH_AUDIO=" + (dir.path / "title.wav").string(),
+                           "BRANNOCH_MAX_FRAMES=300", "BRANNOCH_SHOTS=" + dir.path.string(), "BRANNOCH_SHOT_AT=300",
+                           "BRANNOCH_SEED=1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    RgbaImage shot = readPng(dir.path / "1-intro-300.png");
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < shot.rgba.size(); i += 4)
+        colours.insert(static_cast<uint32_t>(shot.rgba[i] << 16 | shot.rgba[i + 1] << 8 | shot.rgba[i + 2]));
+    EXPECT_GT(colours.size(), 20u);
+    // The lettering of the title, in the brightest of its fire colours, across the top.
+    Palette palette = readPaletteSource(contentDir() / "palette.txt");
+    const Rgb& fire = palette[190];
+    int lettering = 0;
+    for (int y = 4; y < 36; ++y)
+        for (int x = 64; x < 256; ++x) {
+            const uint8_t* px = &shot.rgba[static_cast<size_t>((y * 320 + x) * 4)];
+            lettering += px[0] == widen(fire.red) && px[1] == widen(fire.green) && px[2] == widen(fire.blue);
+        }
+    EXPECT_GT(lettering, 50);
+    if (run.output.find("soundfont") != std::string::npos) GTEST_SKIP() << "no soundfont here: " << run.output;
+    EXPECT_GT(loudestSecond(dir.get("title.wav")), 300.0);
+}
+#endif
