@@ -52,7 +52,7 @@ struct Player {
     std::vector<NoteEvent>& events;
     int octave = 4;
     int length = 4;
-    int velocity = 96;
+    int velocity = 112;
     long tick = 0;
     size_t pos = 0;
 

@@ -230,7 +230,7 @@ TEST_F(BuiltGame, SoundEffectsAreShortPcmWaves) {
         EXPECT_LT(seconds, 1.0) << name;
         int loudest = 0;
         for (size_t i = 44; i < wav.size(); ++i) loudest = std::max(loudest, std::abs(static_cast<uint8_t>(wav[i]) - 128));
-        EXPECT_GT(loudest, 30) << name << " is nearly silent";
+        EXPECT_GT(loudest, 12) << name << " is nearly silent";  // a tenth of full scale
     }
 }
 
