@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,17 @@ struct SdlFace {
     double lastPump = -1;
     double lastRefresh = -1;
     bool fullscreen = false;
+    // Without an accelerated renderer the face scales into the window's own surface:
+    // one write of every window pixel, no renderer copies.
+    bool surfaceMode = false;
+    std::vector<uint32_t> expanded = std::vector<uint32_t>(SCREEN_BYTES);
+    std::vector<int> columnMap;
+    int columnMapSource = 0;
+    // What the window shows now, so an unchanged frame is not drawn again.
+    std::vector<uint8_t> shownScreen = std::vector<uint8_t>(SCREEN_BYTES, 0);
+    uint32_t shownPaletteVersion = 0;
+    bool shownValid = false;
+    bool shownTextMode = false;
     std::array<uint8_t, TEXT_COLUMNS * TEXT_ROWS> cells{};
     int textRow = 0, textColumn = 0;
     std::array<bool, 128> recordedDown{};
@@ -93,14 +105,20 @@ void drawSharp(Pc& pc, SDL_Texture* source, int sourceWidth, int sourceHeight) {
     SDL_Rect target = pictureRect(pc, outputWidth, outputHeight);
     int factor = std::max(1, std::min(target.w / sourceWidth, target.h / sourceHeight));
     int w = sourceWidth * factor, h = sourceHeight * factor;
+    SDL_SetRenderDrawColor(f.renderer, 0, 0, 0, 255);
+    if (w == target.w && h == target.h) {
+        SDL_RenderClear(f.renderer);
+        SDL_RenderCopy(f.renderer, source, nullptr, &target);
+        SDL_RenderPresent(f.renderer);
+        return;
+    }
     if (!f.scaled || f.scaledWidth != w || f.scaledHeight != h) {
         if (f.scaled) SDL_DestroyTexture(f.scaled);
-        f.scaled = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        f.scaled = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (f.scaled) SDL_SetTextureScaleMode(f.scaled, SDL_ScaleModeLinear);
         f.scaledWidth = w;
         f.scaledHeight = h;
     }
-    SDL_SetRenderDrawColor(f.renderer, 0, 0, 0, 255);
     if (f.scaled) {
         SDL_SetRenderTarget(f.renderer, f.scaled);
         SDL_RenderCopy(f.renderer, source, nullptr, nullptr);
@@ -116,13 +134,17 @@ void drawSharp(Pc& pc, SDL_Texture* source, int sourceWidth, int sourceHeight) {
 
 void uploadScreen(Pc& pc) {
     SdlFace& f = *pc.sdl;
+    if (f.surfaceMode) {
+        expandScreen(pc, f.expanded.data(), PixelOrder::ARGB_WORDS);
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(f.screen, nullptr, &pixels, &pitch) != 0) return;
     if (pitch == SCREEN_WIDTH * 4) {
-        expandScreen(pc, static_cast<uint32_t*>(pixels));
+        expandScreen(pc, static_cast<uint32_t*>(pixels), PixelOrder::ARGB_WORDS);
     } else {
-        expandScreen(pc, f.staging.data());
+        expandScreen(pc, f.staging.data(), PixelOrder::ARGB_WORDS);
         for (int y = 0; y < SCREEN_HEIGHT; ++y)
             std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch, f.staging.data() + y * SCREEN_WIDTH,
                         SCREEN_WIDTH * 4);
@@ -130,7 +152,7 @@ void uploadScreen(Pc& pc) {
     SDL_UnlockTexture(f.screen);
 }
 
-void uploadText(Pc& pc) {
+void drawTextPixels(Pc& pc) {
     SdlFace& f = *pc.sdl;
     uint8_t* out = reinterpret_cast<uint8_t*>(f.staging.data());
     for (int row = 0; row < TEXT_ROWS; ++row)
@@ -144,14 +166,93 @@ void uploadText(Pc& pc) {
                     p[3] = 255;
                 }
         }
-    SDL_UpdateTexture(f.text, nullptr, out, TEXT_WIDTH * 4);
 }
 
-void show(Pc& pc) {
+// Nearest-neighbour scaling of 0xFFRRGGBB pixels into the window surface; each source
+// row is widened once and repeated rows are copied.
+void drawIntoSurface(Pc& pc, const uint32_t* source, int sourceWidth, int sourceHeight) {
+    SdlFace& f = *pc.sdl;
+    SDL_Surface* surface = SDL_GetWindowSurface(f.window);
+    if (!surface) return;
+    SDL_Rect target = pictureRect(pc, surface->w, surface->h);
+    if (target.w <= 0 || target.h <= 0) return;
+    const SDL_PixelFormat* format = surface->format;
+    bool native = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+                  format->Bmask == 0xFF;
+    if (!native) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(source), sourceWidth, sourceHeight,
+                                                               32, sourceWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (from) {
+            SDL_FillRect(surface, nullptr, 0);
+            SDL_BlitScaled(from, nullptr, surface, &target);
+            SDL_FreeSurface(from);
+        }
+        SDL_UpdateWindowSurface(f.window);
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    uint8_t* base = static_cast<uint8_t*>(surface->pixels);
+    // The bars beside or above and below the picture.
+    for (int y = 0; y < surface->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+        if (y < target.y || y >= target.y + target.h) {
+            std::memset(row, 0, static_cast<size_t>(surface->w) * 4);
+        } else if (target.x > 0) {
+            std::memset(row, 0, static_cast<size_t>(target.x) * 4);
+            std::memset(row + target.x + target.w, 0, static_cast<size_t>(surface->w - target.x - target.w) * 4);
+        }
+    }
+    std::vector<int>& columns = f.columnMap;
+    if (static_cast<int>(columns.size()) != target.w || f.columnMapSource != sourceWidth) {
+        columns.resize(static_cast<size_t>(target.w));
+        for (int x = 0; x < target.w; ++x)
+            columns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * sourceWidth / target.w);
+        f.columnMapSource = sourceWidth;
+    }
+    int previousSource = -1;
+    uint32_t* previousRow = nullptr;
+    for (int y = 0; y < target.h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(target.y + y) * static_cast<size_t>(surface->pitch)) +
+                        target.x;
+        int sourceRow = static_cast<int>(static_cast<long long>(y) * sourceHeight / target.h);
+        if (sourceRow == previousSource) {
+            std::memcpy(row, previousRow, static_cast<size_t>(target.w) * 4);
+            continue;
+        }
+        const uint32_t* in = source + static_cast<size_t>(sourceRow) * static_cast<size_t>(sourceWidth);
+        for (int x = 0; x < target.w; ++x) row[x] = in[columns[static_cast<size_t>(x)]];
+        previousSource = sourceRow;
+        previousRow = row;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(f.window);
+}
+
+void show(Pc& pc, bool evenIfUnchanged = false) {
     SdlFace& f = *pc.sdl;
     f.lastRefresh = sdlClock(pc);
+    if (!pc.display.textMode) {
+        bool unchanged = f.shownValid && !f.shownTextMode && f.shownPaletteVersion == pc.display.paletteVersion &&
+                         std::memcmp(f.shownScreen.data(), pc.display.screen.data(), SCREEN_BYTES) == 0;
+        if (unchanged && !evenIfUnchanged) return;
+        std::memcpy(f.shownScreen.data(), pc.display.screen.data(), SCREEN_BYTES);
+        f.shownPaletteVersion = pc.display.paletteVersion;
+    }
+    f.shownValid = true;
+    f.shownTextMode = pc.display.textMode;
+    if (f.surfaceMode) {
+        if (pc.display.textMode) {
+            drawTextPixels(pc);
+            drawIntoSurface(pc, f.staging.data(), TEXT_WIDTH, TEXT_HEIGHT);
+        } else {
+            expandScreen(pc, f.expanded.data(), PixelOrder::ARGB_WORDS);
+            drawIntoSurface(pc, f.expanded.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+        }
+        return;
+    }
     if (pc.display.textMode) {
-        uploadText(pc);
+        drawTextPixels(pc);
+        SDL_UpdateTexture(f.text, nullptr, f.staging.data(), TEXT_WIDTH * 4);
         drawSharp(pc, f.text, TEXT_WIDTH, TEXT_HEIGHT);
     } else {
         uploadScreen(pc);
@@ -283,7 +384,7 @@ void pump(Pc& pc) {
             }
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    show(pc);
+                    show(pc, true);
                 break;
             default:
                 break;
@@ -387,21 +488,37 @@ bool openSdlFace(Pc& pc) {
     std::string title = std::string("Brannoch - ") + pc.programName;
     f.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (f.window) f.renderer = SDL_CreateRenderer(f.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (f.window && !f.renderer) f.renderer = SDL_CreateRenderer(f.window, -1, 0);
-    if (f.renderer) {
-        f.screen = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                     SCREEN_WIDTH, SCREEN_HEIGHT);
-        f.text = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                   TEXT_WIDTH, TEXT_HEIGHT);
-    }
-    if (!f.screen || !f.text) {
+    if (!f.window) {
         std::fprintf(stderr, "the window cannot be opened: %s\n", SDL_GetError());
         pc.sdl.reset();
         return false;
     }
-    SDL_SetTextureScaleMode(f.screen, SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(f.text, SDL_ScaleModeNearest);
+    // SDL_RENDER_DRIVER=software asks for no graphics card: the window surface serves.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!driver || std::string_view(driver) != "software")
+        f.renderer = SDL_CreateRenderer(f.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    if (f.renderer && (SDL_GetRendererInfo(f.renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+        SDL_DestroyRenderer(f.renderer);
+        f.renderer = nullptr;
+    }
+    if (f.renderer) {
+        f.screen = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     SCREEN_WIDTH, SCREEN_HEIGHT);
+        f.text = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   TEXT_WIDTH, TEXT_HEIGHT);
+        if (!f.screen || !f.text) {
+            std::fprintf(stderr, "the window cannot be opened: %s\n", SDL_GetError());
+            pc.sdl.reset();
+            return false;
+        }
+        SDL_SetTextureScaleMode(f.screen, SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(f.text, SDL_ScaleModeNearest);
+    } else {
+        // The window's own framebuffer, not one emulated through a software GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        f.surfaceMode = true;
+    }
     SDL_StartTextInput();
 
     if (pc.audioSetting == "sdl" && pc.audio) {
@@ -418,6 +535,6 @@ bool openSdlFace(Pc& pc) {
         if (f.audioDevice) SDL_PauseAudioDevice(f.audioDevice, 0);
         else std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
     }
-    show(pc);
+    show(pc, true);
     return true;
 }
