@@ -30,7 +30,6 @@ struct Canvas {
         if (x < 0 || x >= 320 || y < 0 || y >= 200) return;
         p.pixels[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(c);
     }
-    int get(int x, int y) const { return p.pixels[static_cast<size_t>(y * 320 + x)]; }
     // A position t in 0..1 along the ramp c0..c1, dithered so the ramp looks smooth.
     void shade(int x, int y, double t, int c0, int c1) {
         t = std::clamp(t, 0.0, 1.0);
@@ -42,6 +41,9 @@ struct Canvas {
         set(x, y, c);
     }
 };
+
+int clampX(int x) { return std::clamp(x, 0, 319); }
+int clampY(int y) { return std::clamp(y, 0, 199); }
 
 struct Recipe {
     const std::filesystem::path& file;
@@ -78,7 +80,7 @@ void drawHills(Canvas& cv, const Recipe& r, bool fromAbove) {
 void drawClouds(Canvas& cv, const Recipe& r) {
     // clouds <seed> <count> <y0> <y1> <c0> <c1>: soft flat blobs, lighter on top.
     Noise noise(static_cast<uint32_t>(r.n(1)));
-    int count = r.n(2), y0 = r.n(3), y1 = r.n(4), c0 = r.n(5), c1 = r.n(6);
+    int count = std::clamp(r.n(2), 0, 200), y0 = r.n(3), y1 = r.n(4), c0 = r.n(5), c1 = r.n(6);
     for (int k = 0; k < count; ++k) {
         int cx = noise.below(360) - 20, cy = y0 + noise.below(std::max(1, y1 - y0));
         int rx = 18 + noise.below(30), ry = 4 + noise.below(6);
@@ -95,7 +97,8 @@ void drawClouds(Canvas& cv, const Recipe& r) {
 
 void drawBricks(Canvas& cv, const Recipe& r) {
     // bricks <x0> <y0> <x1> <y1> <w> <h> <mortar> <c0> <c1> <seed>
-    int x0 = r.n(1), y0 = r.n(2), x1 = r.n(3), y1 = r.n(4), w = std::max(2, r.n(5)), h = std::max(2, r.n(6));
+    int x0 = clampX(r.n(1)), y0 = clampY(r.n(2)), x1 = clampX(r.n(3)), y1 = clampY(r.n(4));
+    int w = std::clamp(r.n(5), 2, 320), h = std::clamp(r.n(6), 2, 200);
     int mortar = r.n(7), c0 = r.n(8), c1 = r.n(9);
     Noise noise(static_cast<uint32_t>(r.n(10)));
     for (int by = y0; by <= y1; by += h) {
@@ -119,7 +122,7 @@ void drawArt(Canvas& cv, const Recipe& r, const ArtSheets& art) {
     // art <sheet> <frame> <x> <y> <scale>: colour 0 of the art leaves the picture as it is.
     auto it = art.find(r.words.at(1));
     if (it == art.end()) sourceFail(r.file, r.line, "no art sheet '" + r.words[1] + "'");
-    int frame = r.n(2), x0 = r.n(3), y0 = r.n(4), scale = std::max(1, r.n(5));
+    int frame = r.n(2), x0 = r.n(3), y0 = r.n(4), scale = std::clamp(r.n(5), 1, 16);
     if (frame < 1 || frame > static_cast<int>(it->second.frames.size())) sourceFail(r.file, r.line, "no such frame");
     const Picture& p = it->second.frames[static_cast<size_t>(frame - 1)];
     for (int y = 0; y < p.height * scale; ++y)
@@ -152,7 +155,7 @@ Backdrop readBackdropRecipe(const std::filesystem::path& file, const Palette& ga
         } else if (op == "gradient") {
             // gradient <y0> <y1> <c0> <c1>: rows y0..y1 run through the ramp c0..c1.
             int y0 = r.n(1), y1 = r.n(2), c0 = r.n(3), c1 = r.n(4);
-            for (int y = y0; y <= y1; ++y)
+            for (int y = clampY(y0); y <= clampY(y1); ++y)
                 for (int x = 0; x < 320; ++x) cv.shade(x, y, (y - y0) / double(std::max(1, y1 - y0)), c0, c1);
         } else if (op == "hills" || op == "ceiling") {
             drawHills(cv, r, op == "ceiling");
@@ -162,7 +165,7 @@ Backdrop readBackdropRecipe(const std::filesystem::path& file, const Palette& ga
             drawBricks(cv, r);
         } else if (op == "noise") {
             // noise <x0> <y0> <x1> <y1> <c0> <c1> <seed> <percent>: speckles over the area.
-            int x0 = r.n(1), y0 = r.n(2), x1 = r.n(3), y1 = r.n(4), c0 = r.n(5), c1 = r.n(6);
+            int x0 = clampX(r.n(1)), y0 = clampY(r.n(2)), x1 = clampX(r.n(3)), y1 = clampY(r.n(4)), c0 = r.n(5), c1 = r.n(6);
             Noise noise(static_cast<uint32_t>(r.n(7)));
             int percent = r.n(8);
             for (int y = y0; y <= y1; ++y)
@@ -171,11 +174,11 @@ Backdrop readBackdropRecipe(const std::filesystem::path& file, const Palette& ga
         } else if (op == "stars") {
             // stars <seed> <count> <y1> <c0> <c1>: single bright pixels above row y1.
             Noise noise(static_cast<uint32_t>(r.n(1)));
-            int count = r.n(2), y1 = r.n(3), c0 = r.n(4), c1 = r.n(5);
+            int count = std::clamp(r.n(2), 0, 64000), y1 = r.n(3), c0 = r.n(4), c1 = r.n(5);
             for (int k = 0; k < count; ++k) cv.set(noise.below(320), noise.below(std::max(1, y1)), c0 + noise.below(c1 - c0 + 1));
         } else if (op == "disc") {
             // disc <cx> <cy> <radius> <c0> <c1>: a shaded ball, lit from the upper left.
-            int cx = r.n(1), cy = r.n(2), rad = std::max(1, r.n(3)), c0 = r.n(4), c1 = r.n(5);
+            int cx = r.n(1), cy = r.n(2), rad = std::clamp(r.n(3), 1, 400), c0 = r.n(4), c1 = r.n(5);
             for (int y = cy - rad; y <= cy + rad; ++y)
                 for (int x = cx - rad; x <= cx + rad; ++x) {
                     double d = std::hypot(x - cx, y - cy);
@@ -183,8 +186,8 @@ Backdrop readBackdropRecipe(const std::filesystem::path& file, const Palette& ga
                 }
         } else if (op == "rect") {
             // rect <x0> <y0> <x1> <y1> <c>
-            for (int y = r.n(2); y <= r.n(4); ++y)
-                for (int x = r.n(1); x <= r.n(3); ++x) cv.set(x, y, r.n(5));
+            for (int y = clampY(r.n(2)); y <= clampY(r.n(4)); ++y)
+                for (int x = clampX(r.n(1)); x <= clampX(r.n(3)); ++x) cv.set(x, y, r.n(5));
         } else if (op == "art") {
             drawArt(cv, r, art);
         } else {

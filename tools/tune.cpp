@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int TICKS_PER_QUARTER = 96;
+constexpr long MAX_STEPS = 200000;
 
 struct NoteEvent {
     long tick;
@@ -55,6 +56,11 @@ struct Player {
     int velocity = 112;
     long tick = 0;
     size_t pos = 0;
+    long steps = 0;  // notes and rests played, so nested repeats cannot run away
+
+    void step() {
+        if (++steps > MAX_STEPS) sourceFail(file, line, "the tune is longer than " + std::to_string(MAX_STEPS) + " notes");
+    }
 
     int number(const std::string& s) {
         int v = 0;
@@ -84,6 +90,7 @@ struct Player {
     void note(int key, long d) {
         if (key < 0 || key > 127) sourceFail(file, line, "a note is outside the keyboard");
         uint8_t ch = static_cast<uint8_t>(spec.channel);
+        step();
         long sounding = std::max(1L, d * 7 / 8);  // a little air between notes
         events.push_back({tick, 1, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)}});
         events.push_back({tick + sounding, 0, {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(key), 0}});
@@ -103,6 +110,7 @@ struct Player {
                     key += s[pos++] == '-' ? -1 : 1;
                 note(key, duration(s));
             } else if (c == 'r') {
+                step();
                 tick += duration(s);
             } else if (c == 'n') {
                 int key = number(s);

@@ -133,6 +133,7 @@ TEST(Tune, MistakesNameTheLine) {
         {"tempo 1000\ntrack program=1\nc\n", "tempo is 20..400"},
         {"track program=1\no0 c <<<< c\n", "outside the keyboard"},
         {"# nothing\n", "the tune has no tracks"},
+        {"track program=1\n[[[[[[r]99]99]99]99]99]99\n", "the tune is longer than 200000 notes"},
     };
     for (const auto& c : cases) {
         try {
