@@ -141,12 +141,7 @@ std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, c
     pc->audio = createAudio(environmentOr("BRANNOCH_SOUNDFONT", ""), consumed);
     installMusicDriver(*pc);
 
-    if (wav) {
-        pc->wav.file = std::fopen(audio.c_str(), "wb");
-        if (!pc->wav.file) refuseSetting("BRANNOCH_AUDIO", audio, "the audio file cannot be written");
-        uint8_t header[44] = {};
-        std::fwrite(header, 1, sizeof header, pc->wav.file);
-    }
+    if (wav && !openAudioFile(*pc, audio)) refuseSetting("BRANNOCH_AUDIO", audio, "the audio file cannot be written");
 
     if (headless) {
         pc->face = &HEADLESS_FACE;

@@ -49,11 +49,15 @@ void recordLine(Pc& pc, const std::string& line);
 // Writes <dir>/<n>-<program>-<label>.png when screenshots are asked for.
 void takeScreenshot(Pc& pc, const std::string& label);
 // Expands the screen through the palette: each word holds the bytes R, G, B, 255 in
-// memory order.
-void expandScreen(const Pc& pc, uint32_t* rgba);
+// memory order, or (for windows, whose native order it is) the value 0xFFRRGGBB.
+enum class PixelOrder { RGBA_BYTES, ARGB_WORDS };
+void expandScreen(const Pc& pc, uint32_t* rgba, PixelOrder order = PixelOrder::RGBA_BYTES);
 // 6-bit DAC component to 8 bits: v<<2 | v>>4, so 63 becomes 255 and 0 stays 0.
 inline uint8_t expandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
+// Opens the audio file of a run; a program later in a chain carries on the file the
+// one before it wrote.
+bool openAudioFile(Pc& pc, const std::string& path);
 // Renders the headless audio file up to the virtual clock.
 void renderAudioToClock(Pc& pc);
 void closeAudioFile(Pc& pc);

@@ -98,6 +98,7 @@ struct RecordState {
 struct WavState {
     std::FILE* file = nullptr;
     long long framesWritten = 0;
+    long long framesBefore = 0;  // written by the programs before this one in the chain
 };
 
 struct Pc {

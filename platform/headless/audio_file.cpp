@@ -1,4 +1,5 @@
 // The mixed sound of a run as a WAV file, rendered against the PC's clock.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -13,11 +14,37 @@ void putLe(uint8_t* at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+uint32_t getLe(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24; }
+
 }  // namespace
+
+bool openAudioFile(Pc& pc, const std::string& path) {
+    if (pc.chainPlace > 1) {
+        if (std::FILE* earlier = std::fopen(path.c_str(), "r+b")) {
+            uint8_t header[44];
+            if (std::fread(header, 1, sizeof header, earlier) == sizeof header && std::memcmp(header, "RIFF", 4) == 0 &&
+                std::memcmp(header + 36, "data", 4) == 0 && std::fseek(earlier, 0, SEEK_END) == 0) {
+                long size = std::ftell(earlier);
+                long long frames = std::min<long long>(getLe(header + 40), size - 44) / 4;
+                if (std::fseek(earlier, 44 + static_cast<long>(frames) * 4, SEEK_SET) == 0) {
+                    pc.wav.file = earlier;
+                    pc.wav.framesWritten = pc.wav.framesBefore = frames;
+                    return true;
+                }
+            }
+            std::fclose(earlier);
+        }
+    }
+    pc.wav.file = std::fopen(path.c_str(), "wb");
+    if (!pc.wav.file) return false;
+    uint8_t header[44] = {};
+    std::fwrite(header, 1, sizeof header, pc.wav.file);
+    return true;
+}
 
 void renderAudioToClock(Pc& pc) {
     if (!pc.wav.file || !pc.audio) return;
-    long long target = std::llround(pc.face->clockSeconds(pc) * AUDIO_RATE);
+    long long target = pc.wav.framesBefore + std::llround(pc.face->clockSeconds(pc) * AUDIO_RATE);
     std::vector<int16_t> samples;
     while (pc.wav.framesWritten < target) {
         int frames = static_cast<int>(std::min<long long>(CHUNK_FRAMES, target - pc.wav.framesWritten));

@@ -427,6 +427,7 @@ void sdlLetTimePass(Pc& pc, double seconds) {
     for (;;) {
         pump(pc);
         sdlRefresh(pc);
+        serviceTimer(pc);
         double left = end - sdlClock(pc);
         if (left <= 0) break;
         sleepSeconds(std::min(left, 0.01));

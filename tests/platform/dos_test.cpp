@@ -27,9 +27,12 @@ TEST_F(Commands, EachBuiltInAndAnUnknownCommand) {
     EXPECT_EQ(r.out, "Bad command or file name\n");
     r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"command", "type"}, dir.path, {});
     EXPECT_EQ(r.out, "Bad command or file name\n");
-    r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"command", "MODE", "80"}, dir.path, {});
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
+    for (const char* video : {"headless", "sdl"}) {
+        r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"command", "MODE", "80"}, dir.path,
+                     {{"BRANNOCH_VIDEO", video}, {"SDL_VIDEODRIVER", "dummy"}, {"BRANNOCH_AUDIO", "none"}});
+        EXPECT_EQ(r.out, "") << video;
+        EXPECT_EQ(r.status, 0) << video << r.err;
+    }
 }
 
 TEST_F(Commands, TypeOfAMissingFileReportsItAndTheNextCommandGoesOn) {

@@ -128,3 +128,58 @@ TEST(Failures, AFailureReachingTheProgramEndsWithItsMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WavHeader {
+    uint32_t riffSize = 0, dataSize = 0, rate = 0;
+    uint16_t channels = 0, bits = 0;
+    size_t fileSize = 0;
+};
+
+WavHeader readWavHeader(const fs::path& path) {
+    std::string bytes = readWholeFile(path);
+    WavHeader h;
+    h.fileSize = bytes.size();
+    if (bytes.size() < 44) return h;
+    auto le = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    h.riffSize = le(4, 4);
+    h.channels = static_cast<uint16_t>(le(22, 2));
+    h.rate = le(24, 4);
+    h.bits = static_cast<uint16_t>(le(34, 2));
+    h.dataSize = le(40, 4);
+    return h;
+}
+
+TEST(AudioFile, CoversTheVirtualTimeOfAFrameLimitedRun) {
+    TempDir game;
+    fs::path wav = game.path / "run.wav";
+    ChildResult r = runChild(PROGRAM, {"frames"}, game.path,
+                             {{"BRANNOCH_AUDIO", wav.string()}, {"BRANNOCH_MAX_FRAMES", "35"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    WavHeader h = readWavHeader(wav);
+    EXPECT_EQ(h.channels, 2);
+    EXPECT_EQ(h.rate, 44100u);
+    EXPECT_EQ(h.bits, 16);
+    EXPECT_EQ(h.dataSize, 22050u * 4);  // 35 frames are half a second
+    EXPECT_EQ(h.riffSize, 36 + h.dataSize);
+    EXPECT_EQ(h.fileSize, 44 + h.dataSize);
+}
+
+TEST_F(Chain, TheAudioFileCarriesOnAcrossTheHandOver) {
+    std::string script = game.write("input.txt", "== engine\n@10 type first\\n\n== engine\n@20 type second\\n\n");
+    fs::path wav = game.path / "run.wav";
+    ChildResult r = runChild((game.path / "chainprg").string(), {"chain", "2"}, game.path,
+                             {{"BRANNOCH_INPUT", script}, {"BRANNOCH_AUDIO", wav.string()}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    WavHeader h = readWavHeader(wav);
+    // Ten frames' time in the first program and twenty in the second.
+    EXPECT_EQ(h.dataSize, 44100u * 30 / 70 * 4);
+    EXPECT_EQ(h.fileSize, 44 + h.dataSize);
+}
+
+}  // namespace
