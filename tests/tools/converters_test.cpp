@@ -2,6 +2,7 @@
 // full-screen PNG keeps its colours through the picture and its palette.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "tools/converters.h"
@@ -10,6 +11,8 @@
 #include "tools/palette_source.h"
 #include "tools/png_io.h"
 #include "tools_helpers.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -108,4 +111,48 @@ TEST(Converters, PalettesReadFromAGameDirectory) {
     for (int e = 82; e <= 255; ++e) EXPECT_EQ(back[static_cast<size_t>(e)], p[static_cast<size_t>(e)]) << e;
     overlayBackdropPalette(back, dir.path / "x.pal");
     EXPECT_EQ(back[5], (Rgb{1, 2, 3}));
+}
+
+TEST(Converters, TheProgramsConvertBothWays) {
+    fs::path tools = fs::path(BRANNOCH_BINARY_DIR) / "tools";
+    if (!fs::exists(tools / "png_to_image") || !fs::exists(tools / "image_to_png") || !fs::exists(tools / "png_to_picture"))
+        GTEST_SKIP() << "the converters are not built";
+    ScratchDir dir;
+    Palette palette = demoPalette();
+    dir.put("newpal.dat", gamePaletteFile(palette));
+    auto entries = distinctEntries(palette);
+    Picture sheet{20, 12, std::vector<uint8_t>(240, 0)};
+    for (size_t i = 0; i < sheet.pixels.size(); ++i)
+        if (i % 5 != 0) sheet.pixels[i] = entries[(i * 7) % entries.size()];
+    writePalettePng(dir.path / "bat.png", sheet, palette, true);
+    auto run = [&](const char* program, const std::vector<std::string>& args) {
+        return runProgram((tools / program).string(), dir.path, {}, 60, args);
+    };
+    ProgramRun r = run("png_to_image", {"bat.png", "bat", "--kind", "baddie", "--frames", "2", "--palette", "newpal.dat"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run("image_to_png", {"bat", "back.png", "--palette", "newpal.dat"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    RgbaImage in = readPng(dir.path / "bat.png"), out = readPng(dir.path / "back.png");
+    ASSERT_EQ(out.width, 21);  // two frames of 10, one pixel apart
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(in.rgba[static_cast<size_t>((y * 20 + x) * 4 + c)],
+                          out.rgba[static_cast<size_t>((y * 21 + (x < 10 ? x : x + 1)) * 4 + c)]);
+    r = run("png_to_image", {"bat.png", "bat.txt", "--kind", "baddie", "--frames", "2", "--palette", "newpal.dat", "--text"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(dir.get("bat.txt").substr(0, 5), "2,0\r\n");
+
+    // A full-screen picture and its palette, and a sheet that is not one.
+    r = run("png_to_picture", {"bat.png", "x.bin", "x.pal", "--palette", "newpal.dat"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("320 x 200"), std::string::npos) << r.output;
+    writePalettePng(dir.path / "screen.png", Picture{320, 200, std::vector<uint8_t>(64000, entries[3])}, palette, false);
+    r = run("png_to_picture", {"screen.png", "x.bin", "x.pal", "--palette", "newpal.dat"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(dir.get("x.bin").size(), 7u + 64000u);
+    r = run("image_to_png", {"x.bin", "x.png", "--palette", "newpal.dat", "--pal", "x.pal"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readPng(dir.path / "x.png").rgba, readPng(dir.path / "screen.png").rgba);
+    EXPECT_EQ(run("png_to_image", {}).status, 2);  // the usage
 }

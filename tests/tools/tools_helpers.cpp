@@ -95,7 +95,10 @@ std::string runInside(const fs::path& dir, const std::function<std::string()>& c
 }
 
 ProgramRun runProgram(const std::string& program, const fs::path& cwd, const std::vector<std::string>& environment,
-                      int timeoutSeconds) {
+                      int timeoutSeconds, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int fds[2];
     if (::pipe(fds) != 0) std::abort();
     pid_t child = ::fork();
@@ -106,7 +109,7 @@ ProgramRun runProgram(const std::string& program, const fs::path& cwd, const std
         if (::chdir(cwd.c_str()) != 0) ::_exit(126);
         for (const auto& e : environment) ::putenv(const_cast<char*>(e.c_str()));
         ::alarm(static_cast<unsigned>(timeoutSeconds));
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -29,6 +29,8 @@ struct ProgramRun {
     int status = -1;
     std::string output;  // standard output and error together
 };
-// Runs a program with its own working directory and extra environment entries.
+// Runs a program with its own working directory, extra environment entries and
+// arguments.
 ProgramRun runProgram(const std::string& program, const std::filesystem::path& cwd,
-                      const std::vector<std::string>& environment, int timeoutSeconds = 60);
+                      const std::vector<std::string>& environment, int timeoutSeconds = 60,
+                      const std::vector<std::string>& arguments = {});
