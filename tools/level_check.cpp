@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tools/game_files.h"
 #include "tools/image_file.h"
 #include "tools/record_items.h"
 #include "tools/room_source.h"
@@ -21,44 +22,6 @@ constexpr int MAX_OPENINGS = 5, LAST_TILE_SLOT = 10, LAST_BADDIE_SLOT = 20;
 enum Side { LEFT, RIGHT, UP, DOWN };
 const char* SIDE_NAMES[4] = {"left", "right", "up", "down"};
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// DOS names: case-insensitive components, a trailing point meaning no extension.
-std::optional<fs::path> findFile(const fs::path& gameDir, const std::string& dosName) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : dosName) {
-        if (c == '\\' || c == '/') {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty()) parts.push_back(part);
-    if (!parts.empty() && parts.back().size() > 1 && parts.back().back() == '.') parts.back().pop_back();
-    fs::path at = gameDir;
-    for (const auto& p : parts) {
-        std::error_code ec;
-        std::optional<fs::path> match;
-        for (const auto& e : fs::directory_iterator(at, ec))
-            if (lower(e.path().filename().string()) == lower(p)) match = e.path();
-        if (!match) return std::nullopt;
-        at = *match;
-    }
-    if (!fs::is_regular_file(at)) return std::nullopt;
-    return at;
-}
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Block {
     long x, y;
@@ -81,7 +44,7 @@ bool overlapsBlock(const Room& room, long x, long y) {
 struct Checker {
     fs::path gameDir;
     std::vector<std::string> problems;
-    std::string tileDir, spriteDir, roomDir;
+    std::string tileDir, spriteDir, roomDir, musicDir, backdropDir;
 
     void problem(const std::string& where, const std::string& what) { problems.push_back(where + ": " + what); }
 
@@ -144,13 +107,13 @@ struct Checker {
                 if (tag == "[backround]") {
                     std::string name = nextText(r);
                     if (!name.empty()) {
-                        std::string base = "backdrop\\" + name;
-                        if (!findFile(gameDir, base + ".bin")) problem(where, "backdrop " + base + ".bin is missing");
-                        if (!findFile(gameDir, base + ".pal")) problem(where, "palette " + base + ".pal is missing");
+                        for (const auto& p : checkBackdrop(gameDir, backdropDir + name)) problem(where, p);
                     }
                 } else if (tag == "[midi]") {
-                    nextText(r);
+                    std::string name = nextText(r);
                     nextNumber(r);
+                    if (!name.empty() && !findFile(gameDir, musicFileName(musicDir + name)))
+                        problem(where, "music " + musicFileName(musicDir + name) + " is missing");
                 } else if (table >= 0) {
                     static const int WORDS[5] = {405, 105, 11, 405, 1029};
                     static const char* LIMIT_NAMES[5] = {"blocks", "cash items", "back items", "energy items", "baddies"};
@@ -217,7 +180,7 @@ struct Checker {
 }  // namespace
 
 std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& levelFile) {
-    Checker c{gameDir, {}, "", "", ""};
+    Checker c{gameDir, {}, "", "", "", "", ""};
     auto levelPath = findFile(gameDir, levelFile);
     if (!levelPath) return {levelFile + ": the level file is missing"};
     RecordItems r{readAll(*levelPath), 0};
@@ -237,7 +200,8 @@ std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& 
         c.tileDir = nextText(r);
         nextText(r);
         c.spriteDir = nextText(r);
-        std::string musicDir = nextText(r), backdropDir = nextText(r);
+        c.musicDir = nextText(r);
+        c.backdropDir = nextText(r);
         c.roomDir = nextText(r);
         firstRoom = nextText(r);
         if (height < 1 || height > 10 || width < 1 || width > 10) return {levelFile + ": the map is 1..10 rooms wide and high"};
@@ -246,7 +210,7 @@ std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& 
     } catch (const std::exception& e) {
         return {levelFile + ": cannot be read: " + e.what()};
     }
-    for (const std::string* dir : {&c.tileDir, &c.spriteDir, &c.roomDir})
+    for (const std::string* dir : {&c.tileDir, &c.spriteDir, &c.roomDir, &c.musicDir, &c.backdropDir})
         if (!dir->empty() && dir->back() != '\\') c.problem(levelFile, "directory '" + *dir + "' does not end with a backslash");
     if (startRoomX < 1 || startRoomX > width || startRoomY < 1 || startRoomY > height ||
         !map[static_cast<size_t>(startRoomX)][static_cast<size_t>(startRoomY)])

@@ -24,6 +24,7 @@ struct Fixture {
     bool rightRoom = true;
     bool fixedImages = true;
     int blockSize = 10;
+    std::vector<std::pair<std::string, std::string>> files;  // more files, by host name
     std::string badLeft = "\"[bad]\",1,\"bat\",1,1,50,50,8,5,-1,0,1,1,0,0,300,0,0,4,1\r\n";
 
     void writeTo(const ScratchDir& dir) const {
@@ -43,6 +44,7 @@ struct Fixture {
         dir.put("gfx/b", binaryImageFile(block));
         dir.put("rooms/room0101.dat", blocksLeft + badLeft + edgesLeft + extraLeft);
         if (rightRoom) dir.put("rooms/room0201.dat", blocksRight + edgesRight);
+        for (const auto& [name, bytes] : files) dir.put(name, bytes);
     }
 };
 
@@ -109,6 +111,27 @@ TEST(LevelCheck, EachRuleFindsItsFault) {
         {"a baddie with an unknown way of moving",
          [](Fixture& f) { f.badLeft = "\"[bad]\",1,\"bat\",1,1,50,50,9,5,-1,0,1,1,0,0,300,0,0,4,1\r\n"; }, "move type 9"},
         {"the player's pictures are missing", [](Fixture& f) { f.fixedImages = false; }, "image sprites\\char. is missing"},
+        {"a room's music is missing", [](Fixture& f) { f.extraLeft = "\"[midi]\",\"nosuch\",10\r\n"; },
+         "music music\\nosuch.MID is missing"},
+        {"a room's backdrop is only half there",
+         [](Fixture& f) {
+             f.extraLeft = "\"[backround]\",\"sky\"\r\n";
+             f.files.push_back({"backdrop/sky.bin", binaryImageFile(std::vector<uint8_t>(64000, 1))});
+         },
+         "palette backdrop\\sky.pal is missing"},
+        {"a backdrop palette with a colour out of range",
+         [](Fixture& f) {
+             f.extraLeft = "\"[backround]\",\"sky\"\r\n";
+             f.files.push_back({"backdrop/sky.bin", binaryImageFile(std::vector<uint8_t>(64000, 1))});
+             f.files.push_back({"backdrop/sky.pal", "64\r\n"});
+         },
+         "sky.pal entry 0 is not a colour"},
+        {"a backdrop that is not a full screen",
+         [](Fixture& f) {
+             f.extraLeft = "\"[backround]\",\"sky\"\r\n";
+             f.files.push_back({"backdrop/sky.bin", binaryImageFile(std::vector<uint8_t>(6400, 1))});
+         },
+         "sky.bin is not a full screen"},
         {"a room file ends inside a section", [](Fixture& f) { f.extraLeft = "\"[coins]\",0,3,1,1\r\n"; },
          "cannot be read to its end"},
     };
