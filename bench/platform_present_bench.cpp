@@ -85,9 +85,14 @@ void windowUpload(benchmark::State& state) {
 }
 BENCHMARK(windowUpload)->Unit(benchmark::kMicrosecond);
 
+// Every frame differs from the one before, so none is skipped as unchanged.
 void windowPresent(benchmark::State& state) {
     PcPtr pc = makePc("sdl");
-    for (auto _ : state) copyLayer(*pc, WORK_LAYER, SCREEN_LAYER);
+    uint8_t n = 0;
+    for (auto _ : state) {
+        layerPixels(*pc, WORK_LAYER)[0] = ++n;
+        copyLayer(*pc, WORK_LAYER, SCREEN_LAYER);
+    }
 }
 BENCHMARK(windowPresent)->Unit(benchmark::kMicrosecond);
 
