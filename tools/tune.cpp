@@ -18,7 +18,7 @@ struct NoteEvent {
     std::vector<uint8_t> bytes;
 };
 
-struct TrackSpec {
+struct TrackSource {
     int channel = 0;  // 0-based
     int program = 0;
     int volume = 100;
@@ -49,7 +49,7 @@ std::string chunk(const char* tag, const std::string& body) {
 struct Player {
     const std::filesystem::path& file;
     int line;
-    const TrackSpec& spec;
+    const TrackSource& track;
     std::vector<NoteEvent>& events;
     int octave = 4;
     int length = 4;
@@ -89,7 +89,7 @@ struct Player {
 
     void note(int key, long d) {
         if (key < 0 || key > 127) sourceFail(file, line, "a note is outside the keyboard");
-        uint8_t ch = static_cast<uint8_t>(spec.channel);
+        uint8_t ch = static_cast<uint8_t>(track.channel);
         step();
         long sounding = std::max(1L, d * 7 / 8);  // a little air between notes
         events.push_back({tick, 1, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)}});
@@ -163,7 +163,7 @@ struct Player {
 
 Tune compileTune(const std::string& text, const std::filesystem::path& file) {
     double bpm = 120;
-    std::vector<TrackSpec> tracks;
+    std::vector<TrackSource> tracks;
     int number = 0;
     std::string line;
     std::vector<std::string> rawLines;
@@ -195,7 +195,7 @@ Tune compileTune(const std::string& text, const std::filesystem::path& file) {
             bpm = parseNumber(w.at(1), file, number);
             if (bpm < 20 || bpm > 400) sourceFail(file, number, "tempo is 20..400");
         } else if (w[0] == "track") {
-            TrackSpec t;
+            TrackSource t;
             t.line = number;
             for (size_t k = 1; k < w.size(); ++k) {
                 if (w[k] == "drums") {
