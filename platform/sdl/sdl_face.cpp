@@ -220,7 +220,14 @@ void drawIntoSurface(Pc& pc, const uint32_t* source, int sourceWidth, int source
             continue;
         }
         const uint32_t* in = source + static_cast<size_t>(sourceRow) * static_cast<size_t>(sourceWidth);
-        for (int x = 0; x < target.w; ++x) row[x] = in[columns[static_cast<size_t>(x)]];
+        if (target.w % sourceWidth == 0) {
+            int repeat = target.w / sourceWidth;
+            uint32_t* out = row;
+            for (int x = 0; x < sourceWidth; ++x)
+                for (int j = 0; j < repeat; ++j) *out++ = in[x];
+        } else {
+            for (int x = 0; x < target.w; ++x) row[x] = in[columns[static_cast<size_t>(x)]];
+        }
         previousSource = sourceRow;
         previousRow = row;
     }
