@@ -21,9 +21,10 @@ namespace {
     std::exit(2);
 }
 
+// An empty setting counts as none.
 std::string environmentOr(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
-    return value ? value : fallback;
+    return value && *value ? value : fallback;
 }
 
 int whole(const char* name, const std::string& text, int low, int high) {
