@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct WavSpec {
+struct WavFormat {
     int formatTag = 1;
     int channels = 1;
     int rate = 44100;
@@ -12,7 +12,7 @@ struct WavSpec {
 };
 
 // A RIFF/WAVE file with the format chunk and the raw sample bytes.
-std::string wavFile(const WavSpec& spec, const std::string& sampleBytes);
+std::string wavFile(const WavFormat& format, const std::string& sampleBytes);
 // Sample bytes of a 16-bit channel (little-endian).
 std::string pcm16(const std::vector<int16_t>& samples);
 

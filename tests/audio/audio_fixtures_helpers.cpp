@@ -19,15 +19,15 @@ void put32be(std::string& out, uint32_t value) {
 
 }  // namespace
 
-std::string wavFile(const WavSpec& spec, const std::string& sampleBytes) {
+std::string wavFile(const WavFormat& format, const std::string& sampleBytes) {
     std::string fmt;
-    int blockAlign = spec.channels * spec.bits / 8;
-    put16(fmt, spec.formatTag);
-    put16(fmt, spec.channels);
-    put32(fmt, static_cast<uint32_t>(spec.rate));
-    put32(fmt, static_cast<uint32_t>(spec.rate * blockAlign));
+    int blockAlign = format.channels * format.bits / 8;
+    put16(fmt, format.formatTag);
+    put16(fmt, format.channels);
+    put32(fmt, static_cast<uint32_t>(format.rate));
+    put32(fmt, static_cast<uint32_t>(format.rate * blockAlign));
     put16(fmt, blockAlign);
-    put16(fmt, spec.bits);
+    put16(fmt, format.bits);
     std::string body = "WAVE";
     body += "fmt ";
     put32(body, static_cast<uint32_t>(fmt.size()));

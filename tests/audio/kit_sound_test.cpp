@@ -88,7 +88,7 @@ TEST_F(KitSound, MissingOrRefusedFilesLeaveTheSlotSilent) {
     EXPECT_NE(loadSound(*pc, 1, dir.write("none.wav", "") + "x"), 0);  // missing: the old sound goes too
     playSound(*pc, 1, 1, false);
     EXPECT_EQ(peak(render(*pc, 100), 0, 100), 0);
-    WavSpec adpcm{2, 1, 44100, 4};
+    WavFormat adpcm{2, 1, 44100, 4};
     EXPECT_NE(loadSound(*pc, 2, dir.write("odd.wav", wavFile(adpcm, std::string(400, '\x5A')))), 0);
     playSound(*pc, 2, 1, false);
     EXPECT_EQ(peak(render(*pc, 100), 0, 100), 0);

@@ -18,9 +18,9 @@ TEST(Wav, SixteenBitMonoIsCopiedToBothChannels) {
 }
 
 TEST(Wav, EightBitIsUnsignedAroundTheMiddle) {
-    WavSpec spec;
-    spec.bits = 8;
-    std::vector<int16_t> out = decoded(wavFile(spec, std::string("\x80\xFF\x00\x40", 4)));
+    WavFormat format;
+    format.bits = 8;
+    std::vector<int16_t> out = decoded(wavFile(format, std::string("\x80\xFF\x00\x40", 4)));
     ASSERT_EQ(out.size(), 8u);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[2], 32512);
@@ -29,36 +29,36 @@ TEST(Wav, EightBitIsUnsignedAroundTheMiddle) {
 }
 
 TEST(Wav, StereoKeepsItsChannels) {
-    WavSpec spec;
-    spec.channels = 2;
-    std::vector<int16_t> out = decoded(wavFile(spec, pcm16({100, -100, 200, -200})));
+    WavFormat format;
+    format.channels = 2;
+    std::vector<int16_t> out = decoded(wavFile(format, pcm16({100, -100, 200, -200})));
     EXPECT_EQ(out, (std::vector<int16_t>{100, -100, 200, -200}));
 }
 
 TEST(Wav, OtherRatesAreResampledLinearly) {
-    WavSpec spec;
-    spec.rate = 22050;
-    std::vector<int16_t> out = decoded(wavFile(spec, pcm16({0, 1000, 2000})));
+    WavFormat format;
+    format.rate = 22050;
+    std::vector<int16_t> out = decoded(wavFile(format, pcm16({0, 1000, 2000})));
     // Twice as many frames, the new ones half way between their neighbours.
     ASSERT_EQ(out.size(), 12u);
     const int16_t expected[] = {0, 500, 1000, 1500, 2000, 2000};
     for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(out[i * 2], expected[i], 1) << i;
 
-    spec.rate = 11025;
-    EXPECT_EQ(decoded(wavFile(spec, pcm16({0, 1000}))).size(), 16u);
-    spec.rate = 48000;
-    EXPECT_EQ(decoded(wavFile(spec, pcm16(std::vector<int16_t>(480, 7)))).size(), 441u * 2);
+    format.rate = 11025;
+    EXPECT_EQ(decoded(wavFile(format, pcm16({0, 1000}))).size(), 16u);
+    format.rate = 48000;
+    EXPECT_EQ(decoded(wavFile(format, pcm16(std::vector<int16_t>(480, 7)))).size(), 441u * 2);
 }
 
 TEST(Wav, WiderAndFloatSamplesAreConverted) {
-    WavSpec pcm24;
+    WavFormat pcm24;
     pcm24.bits = 24;
     EXPECT_EQ(decoded(wavFile(pcm24, std::string("\x00\x00\x40\x00\x00\xC0", 6))),
               (std::vector<int16_t>{16384, 16384, -16384, -16384}));
-    WavSpec pcm32;
+    WavFormat pcm32;
     pcm32.bits = 32;
     EXPECT_EQ(decoded(wavFile(pcm32, std::string("\x00\x00\x00\x40", 4))), (std::vector<int16_t>{16384, 16384}));
-    WavSpec floats;
+    WavFormat floats;
     floats.formatTag = 3;
     floats.bits = 32;
     // 0.5, then 2.0 clipped to full scale.
@@ -69,8 +69,8 @@ TEST(Wav, WiderAndFloatSamplesAreConverted) {
 TEST(Wav, UnplayableFilesAreRefused) {
     const std::string samples = pcm16({1000, 2000, 3000, 4000});
     auto with = [&](int formatTag, int channels, int bits, int rate) {
-        WavSpec spec{formatTag, channels, rate, bits};
-        return wavFile(spec, samples);
+        WavFormat format{formatTag, channels, rate, bits};
+        return wavFile(format, samples);
     };
     std::string noData = wavFile({}, samples).substr(0, 36);
     std::string noFormat = std::string("RIFF\x04\x00\x00\x00WAVE", 12) + std::string("data\x02\x00\x00\x00\x01\x02", 10);
@@ -99,7 +99,7 @@ TEST(Wav, UnplayableFilesAreRefused) {
 }
 
 TEST(Wav, TruncatedDataKeepsTheWholeFramesPresent) {
-    WavSpec stereo;
+    WavFormat stereo;
     stereo.channels = 2;
     std::string file = wavFile(stereo, pcm16({1, 2, 3, 4, 5, 6}));
     // Cut in the middle of the third frame: the declared size is now too large.
