@@ -265,8 +265,10 @@ void writeDosFileAtomically(std::string_view dosName, std::string_view bytes) {
     std::string host = hostPathForWrite(dosName);
     struct stat old{};
     bool replacing = ::stat(host.c_str(), &old) == 0;
-    // A read-only file stays as it is, as DOS would refuse to open it for writing.
-    if (replacing && ::access(host.c_str(), W_OK) != 0) fail(ERR_ACCESS);
+    // A read-only file stays as it is, as DOS would refuse to open it for writing. No
+    // write bit at all is the read-only mark even for the superuser, whom access() lets by.
+    constexpr mode_t ANY_WRITE = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (replacing && ((old.st_mode & ANY_WRITE) == 0 || ::access(host.c_str(), W_OK) != 0)) fail(ERR_ACCESS);
 
     preparePending(host, bytes, replacing ? &old : nullptr);
     std::string pendingName = pendingNameFor(host);

@@ -113,7 +113,6 @@ TEST(DosNames, WritingFailures) {
 }
 
 TEST(DosNames, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes any file";
     GameDir dir;
     dir.put("hi.dat", "old");
     std::filesystem::permissions(dir.path / "hi.dat", std::filesystem::perms::owner_read);
