@@ -156,13 +156,18 @@ uint8_t* screenPixels(Pc& pc) { return pc.display.screen.data(); }
 
 void presentScreen(Pc& pc) { frameShown(pc); }
 
-void expandScreen(const Pc& pc, uint32_t* rgba) {
+void expandScreen(const Pc& pc, uint32_t* rgba, PixelOrder order) {
     uint32_t colours[256];
     const DisplayState& d = pc.display;
     for (int i = 0; i < 256; ++i) {
         const Rgb6& e = d.palette[static_cast<size_t>(i & d.pixelMask)];
-        const uint8_t c[4] = {expandComponent(e.r), expandComponent(e.g), expandComponent(e.b), 255};
-        std::memcpy(&colours[i], c, 4);
+        uint8_t r = expandComponent(e.r), g = expandComponent(e.g), b = expandComponent(e.b);
+        if (order == PixelOrder::ARGB_WORDS) {
+            colours[i] = 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+        } else {
+            const uint8_t c[4] = {r, g, b, 255};
+            std::memcpy(&colours[i], c, 4);
+        }
     }
     const uint8_t* pixels = d.screen.data();
     for (int i = 0; i < SCREEN_BYTES; ++i) rgba[i] = colours[pixels[i]];
