@@ -4,36 +4,49 @@
 #include "intro/intro.h"
 #include "platform/kit.h"
 
+namespace {
+
+// One print's position and colour as the kit takes them; false when one of them is no
+// 16-bit number.
+bool fitPrint(float x, float y, float colour, int& px, int& py, int& pcolour) {
+    return attempt(FailurePolicy::SKIP, [&] {
+        px = roundReal(x);
+        py = roundReal(y);
+        pcolour = roundReal(colour);
+    });
+}
+
+}  // namespace
+
 LinePlacement placeLine(IntroText& t, int j) {
     LinePlacement p;
     int style = roundReal(t.textStyle);
     float fj = static_cast<float>(j);
+    float x = 0, y = 0, colour = 0, shadowColour = 0;
     if (style == 1 || style == 2) {
         float xs = t.boxX2 - t.scrollCount;
         t.colourPhase += 1;
         float cs = t.colourLow + t.colourPhase;
         if (2 * fj + cs > t.colourHigh) t.colourPhase = 0;
         if (2 * fj + cs < t.colourLow) t.colourPhase = 0;
-        p.shadowX = floorReal(xs) + 1;
-        p.shadowY = roundReal(t.boxY1 * fj + 1);
-        p.shadowColour = 248;
-        p.x = floorReal(xs);
-        p.y = roundReal(t.boxY1 * fj);
-        p.colour = roundReal(2 * fj + cs);
+        x = std::floor(xs);
+        y = t.boxY1 * fj;
+        colour = 2 * fj + cs;
+        shadowColour = 248;
     } else if (style == 3 || style == 4) {
         float ys = t.boxX2 - t.scrollCount / 2;
         float cs = t.colourLow - (t.colourHigh - t.colourLow) * (t.boxX2 - t.boxX1) * t.scrollCount;
         if (2 * fj + cs < t.colourLow) cs = t.colourLow;
-        p.shadowX = floorReal(t.boxX1) + 1;
-        p.shadowY = roundReal(8 * fj - 8 + ys + 1);
-        p.shadowColour = 250;
-        p.x = floorReal(t.boxX1);
-        p.y = roundReal(8 * fj - 8 + ys);
-        p.colour = roundReal(2 * fj + cs);
+        x = std::floor(t.boxX1);
+        y = 8 * fj - 8 + ys;
+        colour = 2 * fj + cs;
+        shadowColour = 250;
     } else {
         return p;
     }
     p.drawn = true;
+    p.shadowFits = fitPrint(x + 1, y + 1, shadowColour, p.shadowX, p.shadowY, p.shadowColour);
+    p.lineFits = fitPrint(x, y, colour, p.x, p.y, p.colour);
     // Tested after every line: the lines after a restart are drawn from the start.
     if (t.scrollCount > t.scrollLimit) t.scrollCount = 0;
     return p;
@@ -49,7 +62,8 @@ void drawTextBlock(Intro& intro, int block) {
         if (!p.drawn) return;
         std::string text;
         attemptStep(intro, [&] { text = introLine(intro, block, j); });
-        attemptStep(intro, [&] { print(intro.pc, WORK_LAYER, p.shadowX, p.shadowY, text, p.shadowColour); });
-        attemptStep(intro, [&] { print(intro.pc, WORK_LAYER, p.x, p.y, text, p.colour); });
+        if (p.shadowFits)
+            attemptStep(intro, [&] { print(intro.pc, WORK_LAYER, p.shadowX, p.shadowY, text, p.shadowColour); });
+        if (p.lineFits) attemptStep(intro, [&] { print(intro.pc, WORK_LAYER, p.x, p.y, text, p.colour); });
     }
 }

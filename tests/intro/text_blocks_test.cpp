@@ -85,6 +85,29 @@ TEST(PlaceLine, StyleThreeRestartsAfterTheLimit) {
     EXPECT_EQ(frame(t)[0].y, 100);                // 99.5
 }
 
+TEST(PlaceLine, AColourBeyondSixteenBitsLosesOnlyItsOwnPrint) {
+    // Colours climbing with the count: high below low, so the formula grows by 63800 a frame.
+    IntroText t = block(3, 0, 0, 319, 0);
+    t.colourHigh = -100;
+    std::vector<LinePlacement> first = frame(t);  // count 1 passes the limit 0 at line 1
+    EXPECT_TRUE(first[0].drawn);
+    EXPECT_TRUE(first[0].shadowFits);
+    EXPECT_EQ(first[0].shadowY, 320);  // 319.5
+    EXPECT_FALSE(first[0].lineFits);   // 100 + 63800 + 2 is no 16-bit colour
+    EXPECT_TRUE(first[1].lineFits);    // restarted: the formula is back at colourLow
+    EXPECT_EQ(first[1].colour, 104);
+    EXPECT_EQ(t.scrollCount, 0);
+}
+
+TEST(PlaceLine, APositionBeyondSixteenBitsLosesBothPrintsButNotTheRestart) {
+    IntroText t = block(1, 0, 20000, 300, 0);
+    std::vector<LinePlacement> first = frame(t);
+    EXPECT_TRUE(first[0].shadowFits && first[0].lineFits);  // line 1 at y 20000
+    EXPECT_FALSE(first[1].shadowFits || first[1].lineFits);  // line 2 would be at 40000
+    EXPECT_EQ(first[1].x, 300);                              // restarted after line 1
+    EXPECT_EQ(t.scrollCount, 0);
+}
+
 TEST(PlaceLine, OtherStylesDrawNothingAndKeepTheCount) {
     for (float style : {0.f, 5.f, -1.f}) {
         IntroText t = block(style, 0, 0, 100, 0);
