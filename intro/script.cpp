@@ -109,8 +109,9 @@ void readBadSection(Intro& intro, RecordFile& file) {
     readNumber(intro, file, frameSlots);
     attemptStep(intro, [&] {
         int last = roundReal(frameSlots);
-        if (last < 0 || last > MAX_FRAME_SLOTS) fail(ERR_SUBSCRIPT);
-        intro.frameImages = makeSlotTable(SLOT_WORDS_SPRITE, last);
+        if (last < 0) fail(ERR_SUBSCRIPT);
+        // Slots beyond the fixed capacity are dropped; the frames below it still load.
+        intro.frameImages = makeSlotTable(SLOT_WORDS_SPRITE, std::min(last, MAX_FRAME_SLOTS));
     });
     int files = 0;
     attemptStep(intro, [&] { files = roundReal(fileCount); });

@@ -172,6 +172,13 @@ TEST_F(ScriptTest, HugeAndNegativeCountsOverAShortFileEndPromptly) {
     EXPECT_EQ(intro.actorCount, 0);
 }
 
+TEST_F(ScriptTest, MoreFrameSlotsThanTheTableHoldsKeepTheSlotsItHolds) {
+    read({"\"[bad]\"", "1,1500", "\"hero\",1500", "1", "1,2,5,3,0,0,0,0,0,0,0"});
+    EXPECT_EQ(intro.frameImages.lastSlot, MAX_FRAME_SLOTS);
+    EXPECT_EQ(intro.actorCount, 1);  // the file slot past the table was read and dropped
+    EXPECT_EQ(intro.actors.at(1).frame, 3);
+}
+
 TEST_F(ScriptTest, AMissingScriptLeavesNoTextsAndNoActors) {
     readIntroScript(intro);  // the test's directory holds no "Intro.Dat"
     EXPECT_EQ(intro.textCount, 0);
