@@ -12,14 +12,15 @@ int digitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-// The number of `digits` digits right after the first `letter`, or -1.
+// The value of up to `digits` digits right after the first `letter`, read as far as
+// they go (none is 0); -1 when the letter is missing.
 int valueAfter(std::string_view text, char letter, int digits, int base) {
     size_t at = text.find(letter);
-    if (at == std::string_view::npos || text.size() - at - 1 < static_cast<size_t>(digits)) return -1;
+    if (at == std::string_view::npos) return -1;
     int value = 0;
-    for (int i = 1; i <= digits; ++i) {
-        int d = digitValue(text[at + static_cast<size_t>(i)], base);
-        if (d < 0) return -1;
+    for (size_t i = at + 1; i < text.size() && i <= at + static_cast<size_t>(digits); ++i) {
+        int d = digitValue(text[i], base);
+        if (d < 0) break;
         value = value * base + d;
     }
     return value;

@@ -11,5 +11,6 @@ struct BlasterSettings {
 
 // The port from the three hexadecimal digits after the first "A", the IRQ from the
 // digit after the first "I", the DMA channel from the digit after the first "D"; what
-// follows each is ignored. nullopt when a letter or its digits are missing.
+// follows each is ignored, and digits that are not there count as 0. nullopt only when
+// one of the three letters is missing.
 std::optional<BlasterSettings> parseBlaster(std::string_view text);

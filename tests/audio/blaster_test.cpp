@@ -23,10 +23,11 @@ TEST(Blaster, ReadsTheDigitsAfterTheFirstOfEachLetter) {
         {"I7 D1 H5", false, 0, 0, 0},   // no port
         {"A220 D1", false, 0, 0, 0},    // no IRQ
         {"A220 I7", false, 0, 0, 0},    // no DMA
-        {"A22 I7 D1", false, 0, 0, 0},  // too few port digits
-        {"A220 I D1", false, 0, 0, 0},
-        {"A220 I7 D", false, 0, 0, 0},
-        {"AG20 I7 D1", false, 0, 0, 0},
+        // Every letter there: the card is set up, whatever digits follow them.
+        {"A22 I7 D1", true, 0x22, 7, 1},
+        {"A220 I D1", true, 0x220, 0, 1},
+        {"A220 I7 D", true, 0x220, 7, 0},
+        {"AG20 I7 D1", true, 0, 7, 1},
         {"a220 i7 d1", false, 0, 0, 0},  // the letters are capitals
     };
     for (const Case& c : cases) {

@@ -119,6 +119,7 @@ TEST_F(KitSound, TheBlasterTextDecidesWhetherACardIsThere) {
     const Case cases[] = {
         {nullptr, -1, true}, {"A240 I5 D3", -1, true}, {"", -1, false}, {"A220 I7", -1, false},
         {"I7 D1", -1, false}, {"", 0x220, false},  // the IRQ and DMA are still asked of the text
+        {"A220 I D1", -1, true},                    // every letter there is enough
     };
     for (const Case& c : cases) {
         if (c.blaster) ::setenv("BLASTER", c.blaster, 1);
