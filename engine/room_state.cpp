@@ -4,7 +4,6 @@
 
 #include "engine/game.h"
 #include "engine/room_loading.h"
-#include "platform/dos_path.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -38,7 +37,6 @@ std::string roomFileNameFor(int column, int row) {
 void saveRoomState(Game& game) {
     skipOnFailure(game, [&] { game.visited.at(game.previousRoomX).at(game.previousRoomY) = -1; });
     skipOnFailure(game, [&] {
-        makeDosDirectory("temp");
         RecordFile file = openRecordFile(STATE_DIR + game.roomFileName, RecordMode::WRITE);
         const RoomContent& room = game.room;
         writeStates(file, "[energy]", room.energyItems, room.energyCount);

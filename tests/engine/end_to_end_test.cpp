@@ -26,6 +26,7 @@ struct TwoRooms {
     TempDir dir;
 
     explicit TwoRooms(int startEnergy = 200, const std::string& firstRoomExtra = "") {
+        fs::create_directories(dir.path / "temp");  // shipped with every game folder
         std::string palette;
         for (int i = 0; i < 174; ++i)
             palette += std::to_string(i % 64) + "," + std::to_string((i * 3) % 64) + "," + std::to_string(63 - i % 64) +
@@ -93,6 +94,30 @@ TEST(EndToEnd, WalkingIntoTheNextRoomAndBack) {
         ASSERT_GT(png.size(), 24u) << shot;
         EXPECT_EQ(png.substr(1, 3), "PNG");
         EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xc8", 8));  // 320 x 200
+    }
+}
+
+TEST(EndToEnd, ARoomIsRememberedOnlyWhenTheStateFolderExists) {
+    // Right into the coin's room, back left, and right again: the coin pays twice
+    // when the room could not be saved.
+    struct Case {
+        bool stateFolder;
+        const char* wantCash;
+    };
+    for (const Case& c : {Case{true, "cash=150"}, Case{false, "cash=300"}}) {
+        SCOPED_TRACE(c.stateFolder ? "with temp" : "without temp");
+        TwoRooms game;
+        if (!c.stateFolder) fs::remove_all(game.dir.path / "temp");
+        const RunResult result = game.run(
+            "@0 press Right\n@200 release Right\n@210 press Left\n@320 release Left\n"
+            "@325 press Right\n@370 release Right\n",
+            380);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> trace = lines(game.dir.read("trace.txt"));
+        ASSERT_EQ(trace.size(), 380u);
+        EXPECT_NE(trace.back().find("room=2,1"), std::string::npos) << trace.back();
+        EXPECT_NE(trace.back().find(c.wantCash), std::string::npos) << trace.back();
+        EXPECT_EQ(fs::exists(game.dir.path / "temp"), c.stateFolder);
     }
 }
 
