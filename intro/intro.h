@@ -81,10 +81,9 @@ struct Intro {
     ~Intro();
 };
 
-// Reals from the script taken to a whole number: to the nearest (halves to even), or
-// down; a value outside 16 bits is "Overflow".
+// A real from the script taken to the nearest whole number (halves to even); a value
+// outside 16 bits is "Overflow".
 int roundReal(float value);
-int floorReal(float value);
 
 // Runs one operation under the intro's policy; false when it failed and was skipped.
 template <class F>

@@ -13,5 +13,3 @@ int checkedWhole(double whole) {
 }  // namespace
 
 int roundReal(float value) { return checkedWhole(std::nearbyint(static_cast<double>(value))); }
-
-int floorReal(float value) { return checkedWhole(std::floor(static_cast<double>(value))); }
