@@ -20,10 +20,11 @@ namespace {
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
-PcPtr makePc(const char* video) {
+// Unpaced unless asked, to measure the work alone.
+PcPtr makePc(const char* video, const char* fps = "1000000") {
     setenv("BRANNOCH_VIDEO", video, 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
-    setenv("BRANNOCH_FPS", "1000000", 1);  // no pacing: measure the work alone
+    setenv("BRANNOCH_FPS", fps, 1);
     setenv("SDL_VIDEODRIVER", getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "dummy", 1);
     unsetenv("BRANNOCH_MAX_FRAMES");
     unsetenv("BRANNOCH_SHOT_AT");
@@ -95,6 +96,19 @@ void windowPresent(benchmark::State& state) {
     }
 }
 BENCHMARK(windowPresent)->Unit(benchmark::kMicrosecond);
+
+// One second of frames paced at 70 a second, each one different: the process's CPU
+// time against the wall clock is the share of a core the window costs.
+void windowPacedSecond(benchmark::State& state) {
+    PcPtr paced = makePc("sdl", "70");
+    uint8_t n = 0;
+    for (auto _ : state)
+        for (int frame = 0; frame < 70; ++frame) {
+            layerPixels(*paced, WORK_LAYER)[frame] = ++n;
+            copyLayer(*paced, WORK_LAYER, SCREEN_LAYER);
+        }
+}
+BENCHMARK(windowPacedSecond)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
