@@ -23,7 +23,7 @@ PcPtr makePc() {
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
     setenv("BRANNOCH_SEED", "3", 1);
-    static char name[] = "QVintro";
+    char name[] = "QVintro";
     char* argv[] = {name, nullptr};
     return createPc(PROGRAM_INTRO, 1, argv);
 }

@@ -8,7 +8,7 @@ PcPtr makeHeadlessPc() {
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
     setenv("BRANNOCH_SEED", "7", 1);
-    static char name[] = "QVintro";
+    char name[] = "QVintro";
     char* argv[] = {name, nullptr};
     return createPc(PROGRAM_INTRO, 1, argv);
 }
