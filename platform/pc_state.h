@@ -63,7 +63,9 @@ struct ConsoleState {
     int colour = 15;
 };
 
-inline constexpr int KEYBOARD_BUFFER_SIZE = 15;
+// Far more than the PC's 15 keystrokes, so a scripted line typed at one frame is never
+// cut short; the bound only keeps a program that never reads from growing it.
+inline constexpr int KEYBOARD_BUFFER_SIZE = 256;
 inline constexpr int EMPTY_POLLS_BEFORE_WAIT = 1000;
 
 struct KeyboardState {

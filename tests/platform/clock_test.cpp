@@ -61,6 +61,15 @@ TEST(ScriptedKeys, PressesReachTheBufferOnlyWithoutTheKitsHandler) {
     EXPECT_EQ(inkey(*pc), "z");
 }
 
+TEST(ScriptedKeys, ALongTimedTextArrivesWhole) {
+    TempDir dir;
+    std::string name(30, 'n');
+    PcPtr pc = headlessPc(dir, "@1 type " + name + "\n\n");
+    kitInit(*pc, 1, 0);
+    showFrames(*pc, 1);
+    EXPECT_EQ(inputLine(*pc, ""), name);
+}
+
 TEST(ScriptedKeys, UntimedTextIsDeliveredWheneverTheProgramReads) {
     TempDir dir;
     PcPtr pc = headlessPc(dir, "type ab\nline c\n");
