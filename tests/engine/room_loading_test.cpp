@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_helpers.h"
+#include "platform/display.h"
 #include "platform/kit.h"
 #include "shared/images.h"
 
@@ -227,6 +228,56 @@ TEST(RoomLoading, TheBackgroundHoldsBlocksThenBackItemsButNoKindZeroBlock) {
     EXPECT_EQ(bg[10 * 320 + 10], 40);
     EXPECT_EQ(bg[12 * 320 + 12], 50);
     EXPECT_EQ(bg[100 * 320 + 100], 0);
+}
+
+TEST(RoomLoading, TheBackdropSectionClearsTheBackgroundAndTakesPaletteAndPicture) {
+    // The background and the screen start filled with marks, so what each case leaves
+    // behind shows where it came from.
+    struct Case {
+        const char* name;
+        const char* room;
+        bool palFile, binFile;
+        uint8_t wantBackground, wantScreen;
+        bool wantNewPalette;
+    };
+    const Case cases[] = {
+        {"picture and palette", "[backround]\r\nsky\r\n", true, true, 7, 7, true},
+        {"an empty name leaves it black", "[backround]\r\n\"\"\r\n", true, true, 0, 9, false},
+        {"a missing picture copies the screen", "[backround]\r\nsky\r\n", true, false, 9, 9, true},
+        {"a missing palette keeps the colours", "[backround]\r\nsky\r\n", false, true, 7, 7, false},
+        {"no section keeps the background", "[coins]\r\n0\r\n0\r\n", true, true, 5, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        GameFixture f;
+        Game& game = *f.game;
+        game.level.backdropDir = dir.dosPrefix() + "backs\\";
+        std::string pal;
+        for (int entry = 0; entry <= 82; ++entry) pal += std::to_string(1 + 256 * 2 + 65536 * 3) + "\r\n";
+        if (c.palFile) dir.write("backs/sky.pal", pal);
+        if (c.binFile) {
+            std::string bin(7 + PICTURE_BYTES, static_cast<char>(7));
+            bin[0] = static_cast<char>(0xFD);
+            bin[1] = bin[2] = bin[3] = bin[4] = 0;
+            bin[5] = static_cast<char>(PICTURE_BYTES & 0xFF);
+            bin[6] = static_cast<char>(PICTURE_BYTES >> 8);
+            dir.write("backs/sky.bin", bin);
+        }
+        clearLayer(*f.pc, BACKGROUND_LAYER, 5);
+        clearLayer(*f.pc, SCREEN_LAYER, 9);
+        const Palette before = currentPalette(*f.pc);
+        readRoom(game, c.room);
+        EXPECT_EQ(layerPixels(*f.pc, BACKGROUND_LAYER)[64000 - 1], c.wantBackground);
+        EXPECT_EQ(layerPixels(*f.pc, SCREEN_LAYER)[0], c.wantScreen);
+        const Palette& after = currentPalette(*f.pc);
+        const Rgb6 mark{1, 2, 3};
+        EXPECT_EQ(after[0] == mark && after[82] == mark, c.wantNewPalette);
+        if (!c.wantNewPalette) {
+            EXPECT_EQ(after[0], before[0]);
+        }
+        EXPECT_EQ(after[83], before[83]);  // the game's own colours stay
+    }
 }
 
 }  // namespace
