@@ -64,7 +64,7 @@ TEST(ScriptedKeys, PressesReachTheBufferOnlyWithoutTheKitsHandler) {
 TEST(ScriptedKeys, ALongTimedTextArrivesWhole) {
     TempDir dir;
     std::string name(30, 'n');
-    PcPtr pc = headlessPc(dir, "@1 type " + name + "\n\n");
+    PcPtr pc = headlessPc(dir, "@1 type " + name + "\\n\n");
     kitInit(*pc, 1, 0);
     showFrames(*pc, 1);
     EXPECT_EQ(inputLine(*pc, ""), name);
