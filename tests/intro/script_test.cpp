@@ -135,6 +135,22 @@ TEST_F(ScriptTest, ZeroSecondsPlaysTheSongOnceAndNeverRepeats) {
     EXPECT_EQ(countOf(PLAY), 50);
 }
 
+TEST_F(ScriptTest, APeriodBelowOneSecondOrNegativeNeverRepeats) {
+    for (const char* seconds : {"0.4", "-5", "-0.5"}) {
+        PcPtr own = makeHeadlessPc();  // a wrongly armed replay must not outlive its row
+        auto ownCalls = std::make_shared<std::vector<int>>();
+        recordMusicCalls(*own, ownCalls);
+        Intro fresh{*own};
+        fresh.policy = FailurePolicy::SKIP;
+        fresh.musicOn = -1;
+        RecordFile file = scriptFile({"\"[midi]\"", std::string("\"title\",") + seconds});
+        readIntroSections(fresh, file);
+        elapse(*own, 30);
+        serviceEvents(*own);
+        EXPECT_EQ(std::count(ownCalls->begin(), ownCalls->end(), PLAY), 50) << seconds;
+    }
+}
+
 TEST_F(ScriptTest, TheSongIsReplayedOncePerRoundedPeriod) {
     read({"\"[midi]\"", "\"title\",2.5"});  // 2.5 is taken to 2
     calls->clear();
