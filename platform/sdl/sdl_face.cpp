@@ -474,6 +474,22 @@ void sdlEnterTextMode(Pc& pc) {
 
 void sdlClose(Pc& pc) { pc.sdl.reset(); }
 
+// A GL renderer that is itself emulated on the processor (no graphics card, a virtual
+// machine) costs a whole core for what the window surface does in a few per cent.
+bool isSoftwareGl(const SDL_RendererInfo& info) {
+    std::string_view name = info.name ? info.name : "";
+    if (name.substr(0, 6) != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* text = getString(0x1F01);  // the GL renderer's name
+    if (!text) return false;
+    std::string_view renderer = reinterpret_cast<const char*>(text);
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 void uploadScreenToWindow(Pc& pc) { uploadScreen(pc); }
@@ -506,7 +522,8 @@ bool openSdlFace(Pc& pc) {
     if (!driver || std::string_view(driver) != "software")
         f.renderer = SDL_CreateRenderer(f.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     SDL_RendererInfo info{};
-    if (f.renderer && (SDL_GetRendererInfo(f.renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))) {
+    if (f.renderer && (SDL_GetRendererInfo(f.renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                       isSoftwareGl(info))) {
         SDL_DestroyRenderer(f.renderer);
         f.renderer = nullptr;
     }
