@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/font8x8.h"
 #include "platform_helpers.h"
 
 namespace {
@@ -76,6 +81,144 @@ TEST_F(KitFixture, EmptyOrShortImagesDrawOnlyWhatTheyHold) {
     // A header promising 16 x 16 with one word of pixels paints those two and stops.
     put(*pc, WORK_LAYER, 5, 5, std::vector<uint16_t>{16 * 8, 16, 0x0303});
     EXPECT_EQ(inked(), 2);
+}
+
+// Slow, pixel by pixel models of put and print over a plain 320 x 200 copy of a layer:
+// the fast drawing must paint exactly what these paint.
+struct Box {
+    int x1, y1, x2, y2;  // as given to setClipBox, corners in any order
+    bool holds(long long x, long long y) const {
+        return x >= std::max(0, std::min(x1, x2)) && x <= std::min(319, std::max(x1, x2)) &&
+               y >= std::max(0, std::min(y1, y2)) && y <= std::min(199, std::max(y1, y2));
+    }
+};
+
+void modelPut(std::vector<uint8_t>& layer, const Box& box, int x, int y, const std::vector<uint16_t>& image) {
+    if (image.size() < 2) return;
+    long long width = image[0] / 8, height = image[1];
+    for (long long row = 0; row < height; ++row)
+        for (long long column = 0; column < width; ++column) {
+            size_t index = static_cast<size_t>(row * width + column);
+            if (2 + index / 2 >= image.size()) return;
+            uint16_t word = image[2 + index / 2];
+            uint8_t colour = static_cast<uint8_t>(index % 2 ? word >> 8 : word & 0xFF);
+            long long px = x + column, py = y + row;
+            if (colour != 0 && box.holds(px, py)) layer[static_cast<size_t>(py * 320 + px)] = colour;
+        }
+}
+
+void modelPrint(std::vector<uint8_t>& layer, const Box& box, int x, int y, const std::string& text, int colour) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* glyph = glyphRows(static_cast<uint8_t>(text[i]));
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column) {
+                long long px = x + 8 * static_cast<long long>(i) + column, py = static_cast<long long>(y) + row;
+                if ((glyph[row] >> (7 - column)) & 1 && box.holds(px, py))
+                    layer[static_cast<size_t>(py * 320 + px)] = static_cast<uint8_t>(colour);
+            }
+    }
+}
+
+// A clip box that is now and then the whole screen, empty, backwards or beyond the screen.
+Box randomBox(std::mt19937& random) {
+    auto coordinate = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    switch (random() % 6) {
+    case 0: return {0, 0, 319, 199};
+    case 1: return {coordinate(-50, 400), coordinate(-50, 260), coordinate(-50, 400), coordinate(-50, 260)};
+    default: return {coordinate(0, 319), coordinate(0, 199), coordinate(0, 319), coordinate(0, 199)};
+    }
+}
+
+int randomPosition(std::mt19937& random, int size, int extent) {
+    if (random() % 40 == 0) return random() % 2 ? 2147483000 : -2147483000;
+    return std::uniform_int_distribution<int>(-size - 8, extent + 8)(random);
+}
+
+struct KitModelFixture : KitFixture {
+    std::vector<uint8_t> background = speckled(), model;
+    // A background of a few colours, so both painting and leaving alone show.
+    static std::vector<uint8_t> speckled() {
+        std::mt19937 random(5);
+        std::vector<uint8_t> pixels(64000);
+        for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(random() % 3 ? 0 : 1 + random() % 4);
+        return pixels;
+    }
+    void startLayer() {
+        model = background;
+        std::copy(model.begin(), model.end(), layerPixels(*pc, WORK_LAYER));
+    }
+    bool matchesModel() { return std::equal(model.begin(), model.end(), layerPixels(*pc, WORK_LAYER)); }
+};
+
+TEST_F(KitModelFixture, PutPaintsWhatThePixelModelPaints) {
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 3000; ++round) {
+        startLayer();
+        Box box = randomBox(random);
+        setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+        int width = random() % 10 == 0 ? 1 + random() % 330 : random() % 40;
+        int height = random() % 10 == 0 ? 1 + random() % 210 : random() % 40;
+        // The header's low three bits are dropped; the span is now and then shorter than
+        // the header promises (down to no pixels at all), or longer.
+        std::vector<uint16_t> image{static_cast<uint16_t>(width * 8 + random() % 8), static_cast<uint16_t>(height)};
+        size_t words = (static_cast<size_t>(width) * height + 1) / 2;
+        if (random() % 4 == 0) words = random() % (words + 1);
+        else if (random() % 8 == 0) words += random() % 9;
+        int transparency = random() % 4;  // none, some, most or all pixels transparent
+        for (size_t i = 0; i < words; ++i) {
+            uint16_t word = 0;
+            for (int half = 0; half < 2; ++half) {
+                bool clear = transparency == 3 || (transparency > 0 && random() % (transparency == 1 ? 4 : 2));
+                word = static_cast<uint16_t>(word | (clear ? 0 : 1 + random() % 255) << (8 * half));
+            }
+            image.push_back(word);
+        }
+        int x = randomPosition(random, width, 320), y = randomPosition(random, height, 200);
+        put(*pc, WORK_LAYER, x, y, image);
+        modelPut(model, box, x, y, image);
+        ASSERT_TRUE(matchesModel()) << "round " << round << ": " << width << " x " << height << " ("
+                                     << words << " words) at " << x << "," << y << " clipped to " << box.x1 << ","
+                                     << box.y1 << " " << box.x2 << "," << box.y2;
+    }
+}
+
+TEST_F(KitModelFixture, PrintPaintsWhatThePixelModelPaints) {
+    std::mt19937 random(1220);
+    for (int round = 0; round < 3000; ++round) {
+        startLayer();
+        Box box = randomBox(random);
+        setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+        std::string text(random() % 45, ' ');
+        for (char& c : text) c = static_cast<char>(random() % 256);
+        int x = randomPosition(random, 8 * static_cast<int>(text.size()), 320), y = randomPosition(random, 8, 200);
+        int colour = static_cast<int>(random() % 256);
+        print(*pc, WORK_LAYER, x, y, text, colour);
+        modelPrint(model, box, x, y, text, colour);
+        ASSERT_TRUE(matchesModel()) << "round " << round << ": " << text.size() << " characters at " << x << ","
+                                     << y << " clipped to " << box.x1 << "," << box.y1 << " " << box.x2 << ","
+                                     << box.y2;
+    }
+}
+
+// Hand-picked cases the random ones might rarely hit, against the same models.
+TEST_F(KitModelFixture, PutAndPrintAtTheClipBoxEdges) {
+    const Box boxes[] = {{0, 0, 319, 199}, {13, 7, 301, 190}, {301, 190, 13, 7}, {5, 5, 5, 5}, {319, 199, 319, 199}};
+    const std::vector<uint16_t> odd = solidImage(7, 3, 9, true), wide = solidImage(33, 2, 11);
+    const std::vector<uint16_t> shortSpan{17 * 8, 5, 0x0102, 0x0003, 0x0405};
+    for (const Box& box : boxes)
+        for (int x : {-40, -7, -1, 0, 1, 12, 13, 14, 296, 300, 301, 302, 313, 318, 319, 320})
+            for (int y : {-8, -3, 0, 6, 7, 8, 188, 190, 191, 197, 199, 200}) {
+                startLayer();
+                setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+                for (const std::vector<uint16_t>* image : {&odd, &wide, &shortSpan}) {
+                    put(*pc, WORK_LAYER, x, y, *image);
+                    modelPut(model, box, x, y, *image);
+                }
+                print(*pc, WORK_LAYER, x, y, "\xDB" "Ag\x01", 200);
+                modelPrint(model, box, x, y, "\xDB" "Ag\x01", 200);
+                ASSERT_TRUE(matchesModel()) << x << "," << y << " clipped to " << box.x1 << "," << box.y1 << " "
+                                             << box.x2 << "," << box.y2;
+            }
 }
 
 TEST_F(KitFixture, LineIncludesBothEndsAndSkipsWhatIsOffScreen) {
