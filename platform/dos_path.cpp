@@ -1,18 +1,16 @@
 #include "dos_path.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "error.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,18 +77,28 @@ bool hostIsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool hasLowerCaseLetter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 // The existing entry of the host directory whose name matches case-insensitively. When
 // the host holds several that differ only in case, every spelling names the first of
 // them in name order, so "Hi.Dat" written and "hi.dat" read are always one file.
 // Empty when there is none.
 std::string findEntry(const std::string& directory, const std::string& name) {
     if (name == "..") return name;
-    std::error_code error;
-    fs::directory_iterator it(directory.empty() ? "." : directory, error);
+    // A spelling without small letters sorts before every other spelling of itself, so
+    // when it exists it is the answer and the directory need not be read.
+    if (!hasLowerCaseLetter(name) && hostExists(joinHost(directory, name))) return name;
+    DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
     std::string best;
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::string candidate = it->path().filename().string();
-        if (equalsIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+    if (listing) {
+        while (const dirent* entry = ::readdir(listing)) {
+            std::string_view candidate = entry->d_name;
+            if (candidate == "." || candidate == "..") continue;
+            if (equalsIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+        }
+        ::closedir(listing);
     }
     if (best.empty() && hostExists(joinHost(directory, name))) return name;  // an unlistable directory
     return best;
