@@ -1,6 +1,7 @@
 #include "kit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,14 @@ inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) 
     const KitState& k = pc.kit;
     if (x < k.clipX1 || x > k.clipX2 || y < k.clipY1 || y > k.clipY2) return;
     pixels[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(colour);
+}
+
+static_assert(std::endian::native == std::endian::little, "images and glyph masks are read as little-endian bytes");
+
+// Copies the pixels that are not colour 0. The plain select keeps the loop free of
+// branches, so the compiler turns it into vector blends.
+void copyOpaque(uint8_t* __restrict out, const uint8_t* __restrict in, long long count) {
+    for (long long i = 0; i < count; ++i) out[i] = in[i] != 0 ? in[i] : out[i];
 }
 
 }  // namespace
@@ -73,23 +82,23 @@ void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
     if (image.size() < 2) return;
-    int width = image[0] / 8;
-    int height = image[1];
+    const long long width = image[0] / 8, height = image[1];
     if (width <= 0 || height <= 0) return;
     const KitState& k = pc.kit;
-    size_t available = (image.size() - 2) * 2;  // pixel bytes the span really holds
-    long long left = x, top = y;
-    long long firstRow = std::max(0LL, k.clipY1 - top), lastRow = std::min<long long>(height - 1, k.clipY2 - top);
-    long long firstColumn = std::max(0LL, k.clipX1 - left), lastColumn = std::min<long long>(width - 1, k.clipX2 - left);
+    const long long left = x, top = y;
+    const long long firstRow = std::max(0LL, k.clipY1 - top), lastRow = std::min(height - 1, k.clipY2 - top);
+    const long long firstColumn = std::max(0LL, k.clipX1 - left), lastColumn = std::min(width - 1, k.clipX2 - left);
+    if (firstRow > lastRow || firstColumn > lastColumn) return;
+    // The words hold their pixels low byte first, as this host's memory does, so the
+    // pixels are read as bytes; a header promising more than the span holds draws only
+    // the bytes there are.
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(image.data() + 2);
+    const long long available = static_cast<long long>(image.size() - 2) * 2;
     for (long long row = firstRow; row <= lastRow; ++row) {
-        uint8_t* out = pixels + (top + row) * SCREEN_WIDTH;
-        for (long long column = firstColumn; column <= lastColumn; ++column) {
-            size_t index = static_cast<size_t>(row * width + column);
-            if (index >= available) return;
-            uint16_t word = image[2 + index / 2];
-            uint8_t colour = static_cast<uint8_t>(index % 2 == 0 ? word & 0xFF : word >> 8);
-            if (colour != 0) out[left + column] = colour;
-        }
+        const long long start = row * width + firstColumn;
+        if (start >= available) return;
+        const long long count = std::min(lastColumn - firstColumn + 1, available - start);
+        copyOpaque(pixels + (top + row) * SCREEN_WIDTH + left + firstColumn, source + start, count);
     }
 }
 
