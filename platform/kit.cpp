@@ -1,6 +1,7 @@
 #include "kit.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,18 @@ static_assert(std::endian::native == std::endian::little, "images and glyph mask
 void copyOpaque(uint8_t* __restrict out, const uint8_t* __restrict in, long long count) {
     for (long long i = 0; i < count; ++i) out[i] = in[i] != 0 ? in[i] : out[i];
 }
+
+// For each glyph row, the eight pixels it inks as a mask of whole bytes, the leftmost
+// pixel (the high bit) in the lowest byte.
+constexpr std::array<uint64_t, 256> byteMasks() {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int column = 0; column < 8; ++column)
+            if (bits & (0x80 >> column)) masks[static_cast<size_t>(bits)] |= 0xFFULL << (8 * column);
+    return masks;
+}
+
+constexpr std::array<uint64_t, 256> BYTE_MASKS = byteMasks();
 
 }  // namespace
 
@@ -133,15 +146,36 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
 void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
+    const KitState& k = pc.kit;
+    const long long top = y;
+    const int firstRow = static_cast<int>(std::max(0LL, k.clipY1 - top));
+    const int lastRow = static_cast<int>(std::min(7LL, k.clipY2 - top));
+    if (firstRow > lastRow) return;
+    const uint64_t ink = 0x0101010101010101ULL * static_cast<uint8_t>(colour);
     long long left = x;
     for (char c : text) {
-        if (left > pc.kit.clipX2) break;
-        if (left + 8 > pc.kit.clipX1) {
+        if (left > k.clipX2) break;
+        if (left + 8 > k.clipX1) {
             const uint8_t* glyph = glyphRows(static_cast<uint8_t>(c));
-            for (int row = 0; row < 8; ++row)
-                for (int column = 0; column < 8; ++column)
-                    if (glyph[row] & (0x80 >> column))
-                        plot(pc, pixels, left + column, static_cast<long long>(y) + row, colour);
+            const int firstColumn = static_cast<int>(std::max(0LL, k.clipX1 - left));
+            const int lastColumn = static_cast<int>(std::min(7LL, k.clipX2 - left));
+            long long start = (top + firstRow) * SCREEN_WIDTH + left;  // of the glyph's first drawn row
+            if (firstColumn == 0 && lastColumn == 7) {
+                // The whole glyph is inside: each row's ink laid over eight pixels at once.
+                uint8_t* out = pixels + start;
+                for (int row = firstRow; row <= lastRow; ++row, out += SCREEN_WIDTH) {
+                    const uint64_t mask = BYTE_MASKS[glyph[row]];
+                    uint64_t eight;
+                    std::memcpy(&eight, out, 8);
+                    eight = (eight & ~mask) | (ink & mask);
+                    std::memcpy(out, &eight, 8);
+                }
+            } else {
+                const uint8_t columns = static_cast<uint8_t>((0xFF >> firstColumn) & (0xFF << (7 - lastColumn)));
+                for (int row = firstRow; row <= lastRow; ++row, start += SCREEN_WIDTH)
+                    for (unsigned bits = glyph[row] & columns; bits != 0; bits &= bits - 1)
+                        pixels[start + 7 - std::countr_zero(bits)] = static_cast<uint8_t>(colour);
+            }
         }
         left += 8;
     }
