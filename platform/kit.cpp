@@ -27,10 +27,55 @@ inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) 
 
 static_assert(std::endian::native == std::endian::little, "images and glyph masks are read as little-endian bytes");
 
-// Copies the pixels that are not colour 0. The plain select keeps the loop free of
-// branches, so the compiler turns it into vector blends.
-void copyOpaque(uint8_t* __restrict out, const uint8_t* __restrict in, long long count) {
-    for (long long i = 0; i < count; ++i) out[i] = in[i] != 0 ? in[i] : out[i];
+constexpr uint64_t LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7FULL;
+
+// Eight pixels of an image laid over eight of a layer: the image's colour 0 is clear.
+uint64_t laidOver(uint64_t under, uint64_t over) {
+    // Each byte's high bit tells whether any bit of that byte of the image is set.
+    const uint64_t inked = (((over & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | over) & ~LOW_SEVEN_BITS;
+    const uint64_t mask = (inked >> 7) * 0xFF;
+    return (under & ~mask) | over;
+}
+
+uint64_t eightAt(const uint8_t* bytes) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes, 8);
+    return eight;
+}
+
+// Sixteen pixels at once, as the compiler's vector type (one vector register).
+using Sixteen = uint8_t __attribute__((vector_size(16)));
+
+Sixteen sixteenAt(const uint8_t* bytes) {
+    Sixteen sixteen;
+    std::memcpy(&sixteen, bytes, 16);
+    return sixteen;
+}
+
+Sixteen laidOver(Sixteen under, Sixteen over) {
+    const Sixteen clear = reinterpret_cast<Sixteen>(over == 0);  // all ones where the image is clear
+    return (under & clear) | over;
+}
+
+// Copies the pixels of a row that are not colour 0, sixteen or eight at a time. The last
+// block may overlap the ones before; it is read before anything is written, so those
+// pixels get the same value twice.
+void copyOpaque(uint8_t* out, const uint8_t* in, long long count) {
+    if (count >= 16) {
+        const Sixteen last = laidOver(sixteenAt(out + count - 16), sixteenAt(in + count - 16));
+        for (long long i = 0; i + 16 < count; i += 16) {
+            const Sixteen sixteen = laidOver(sixteenAt(out + i), sixteenAt(in + i));
+            std::memcpy(out + i, &sixteen, 16);
+        }
+        std::memcpy(out + count - 16, &last, 16);
+    } else if (count >= 8) {
+        const uint64_t first = laidOver(eightAt(out), eightAt(in));
+        const uint64_t last = laidOver(eightAt(out + count - 8), eightAt(in + count - 8));
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + count - 8, &last, 8);
+    } else {
+        for (long long i = 0; i < count; ++i) out[i] = in[i] != 0 ? in[i] : out[i];
+    }
 }
 
 // For each glyph row, the eight pixels it inks as a mask of whole bytes, the leftmost
