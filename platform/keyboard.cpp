@@ -1,5 +1,8 @@
 #include "keyboard.h"
 
+#include <algorithm>
+
+#include "pc.h"
 #include "pc_internal.h"
 
 std::string inkey(Pc& pc) {
@@ -62,7 +65,8 @@ std::string waitKeystroke(Pc& pc) {
 }
 
 void applyEvent(Pc& pc, const InputEvent& event) {
-    std::string at = "@" + std::to_string(pc.frames) + " ";
+    // A wait brings an event before its frame is shown; a replay must wait for it too.
+    std::string at = "@" + std::to_string(std::max(event.frame, pc.frames)) + " ";
     switch (event.kind) {
         case InputKind::PRESS:
             recordLine(pc, at + "press " + nameForScanCode(event.scanCode));
@@ -90,7 +94,9 @@ bool applyNextTimedEvent(Pc& pc) {
     ScriptState& s = pc.script;
     if (s.nextTimed >= s.timed.size()) return false;
     const InputEvent& event = s.timed[s.nextTimed++];
-    if (event.frame > pc.frames) pc.face->letTimePass(pc, (event.frame - pc.frames) / 70.0);
+    // The moment its frame would be shown at 70 frames a second; the clock never goes back.
+    double due = event.frame / 70.0 - clockSeconds(pc);
+    if (due > 0) pc.face->letTimePass(pc, due);
     applyEvent(pc, event);
     return true;
 }

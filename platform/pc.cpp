@@ -62,7 +62,6 @@ void loadInputScript(Pc& pc) {
         if (event.frame >= 0) {
             pc.script.timed.push_back(event);
         } else {
-            pc.script.hadUntimed = true;
             for (char c : event.text) pc.script.untimed.push_back(c);
         }
     }

@@ -82,14 +82,12 @@ struct TimerState {
     bool enabled = true;
     bool running = false;
     std::function<void()> handler;
-    double lastPollCheck = -1;
 };
 
 struct ScriptState {
     std::vector<InputEvent> timed;  // in the order of their frames, stable
     size_t nextTimed = 0;
     std::deque<char> untimed;       // characters of the untimed events, in order
-    bool hadUntimed = false;
 };
 
 struct RecordState {

@@ -17,6 +17,12 @@ void showFrames(Pc& pc, int n) {
     for (int i = 0; i < n; ++i) copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
 }
 
+// Polls the keyboard buffer until a key comes, as a program's menu loop does.
+std::string waitKey(Pc& pc) {
+    for (;;)
+        if (std::string key = inkey(pc); !key.empty()) return key;
+}
+
 TEST(VirtualClock, FramesPausesAndElapsingAddTheirTime) {
     TempDir dir;
     PcPtr pc = headlessPc(dir);
@@ -92,6 +98,54 @@ TEST(ScriptedKeys, AWaitingProgramJumpsToTheNextTimedEvent) {
     EXPECT_EQ(key, "k");
     EXPECT_EQ(polls, 1000);  // the 1000th empty poll is a wait
     EXPECT_NEAR(clockSeconds(*pc), 10.0, 0.01);
+}
+
+TEST(ScriptedKeys, WaitsAtOneFrameJumpOnlyToEachEventsTime) {
+    TempDir dir;
+    PcPtr pc = headlessPc(dir, "@350 type a\n@700 type b\n@770 type c\n");
+    kitInit(*pc, 1, 0);
+    std::vector<double> clocks;
+    runProgram(*pc, [&] {
+        for (;;) {
+            std::string key = waitKey(*pc);
+            clocks.push_back(clockSeconds(*pc));
+            if (key == "b") showFrames(*pc, 1);
+        }
+    });
+    ASSERT_EQ(clocks.size(), 3u);
+    EXPECT_NEAR(clocks[0], 5.0, 1e-9);
+    EXPECT_NEAR(clocks[1], 10.0, 1e-9);  // not five seconds further than the first wait
+    EXPECT_NEAR(clocks[2], 11.0, 1e-9);  // the time of frame 770
+}
+
+TEST(ScriptedKeys, ARecordingOfAWaitReplaysTheSameWait) {
+    TempDir dir;
+    std::string recording = (dir.path / "recorded.txt").string();
+    auto run = [&](PcPtr pc) {
+        std::vector<double> clocks;
+        runProgram(*pc, [&] {
+            kitInit(*pc, 1, 0);
+            showFrames(*pc, 1);
+            for (;;) {
+                waitKey(*pc);
+                clocks.push_back(clockSeconds(*pc));
+            }
+        });
+        return clocks;
+    };
+    std::vector<double> first = run(headlessPc(dir, "@5 type k\n@9 press Up\n@12 type z\n", {{"BRANNOCH_RECORD", recording}}));
+    std::string recorded = readWholeFile(recording);
+    EXPECT_NE(recorded.find("@5 type k"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("@9 press Up"), std::string::npos) << recorded;
+    unsetenv("BRANNOCH_RECORD");
+    setenv("BRANNOCH_INPUT", recording.c_str(), 1);
+    char program[] = "platform_tests";
+    char* argv[] = {program, nullptr};
+    std::vector<double> replayed = run(createPc(PROGRAM_ENGINE, 1, argv));
+    ASSERT_EQ(first.size(), 3u);
+    const double frames[] = {5, 9, 12};
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(first[i], frames[i] / 70, 1e-9);
+    EXPECT_EQ(replayed, first);
 }
 
 TEST(ScriptedKeys, TheEndOfTheInputEndsTheProgramCleanly) {
