@@ -142,7 +142,9 @@ uint8_t inPort(Pc& pc, uint16_t port) {
 }
 
 void setPaletteEntry(Pc& pc, int entry, int32_t packed) {
-    if (entry < 0 || entry > 255 || packed < 0) fail(ERR_ILLEGAL_CALL);
+    if (entry < 0 || entry > 255) fail(ERR_ILLEGAL_CALL);
+    if (packed == PALETTE_KEEP_ENTRY) return;
+    if (packed < 0) fail(ERR_ILLEGAL_CALL);
     int32_t r = packed % 256, g = (packed / 256) % 256, b = packed / 65536;
     if (r > 63 || g > 63 || b > 63) fail(ERR_ILLEGAL_CALL);
     pc.display.palette[static_cast<size_t>(entry)] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g),

@@ -28,7 +28,9 @@ void outPort(Pc& pc, uint16_t port, uint8_t value);
 uint8_t inPort(Pc& pc, uint16_t port);
 
 // The display's palette service: one entry from red + 256 * green + 65536 * blue.
-// A component over 63 (or a negative value) is refused with "Illegal function call".
+// PALETTE_KEEP_ENTRY leaves the entry as it is; a component over 63 or another negative
+// value is refused with "Illegal function call".
+inline constexpr int32_t PALETTE_KEEP_ENTRY = -1;
 void setPaletteEntry(Pc& pc, int entry, int32_t packed);
 
 const Palette& currentPalette(const Pc& pc);

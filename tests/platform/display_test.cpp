@@ -55,10 +55,12 @@ TEST_F(DisplayFixture, DacKeepsOnlyTheLowSixBitsAndRestartsOnANewIndex) {
     EXPECT_EQ(currentPalette(*pc)[11], (Rgb6{1, 2, 3}));
 }
 
-TEST_F(DisplayFixture, PaletteServiceTakesPackedComponentsAndRefusesLargeOnes) {
+TEST_F(DisplayFixture, PaletteServiceTakesPackedComponentsKeepsOnMinusOneAndRefusesLargeOnes) {
     setPaletteEntry(*pc, 7, 1 + 256 * 2 + 65536 * 63);
     EXPECT_EQ(currentPalette(*pc)[7], (Rgb6{1, 2, 63}));
-    for (int32_t bad : {64, 64 * 256, 64 * 65536, -1, 255 * 65536 + 1}) {
+    setPaletteEntry(*pc, 7, -1);
+    EXPECT_EQ(currentPalette(*pc)[7], (Rgb6{1, 2, 63}));  // -1 keeps the entry
+    for (int32_t bad : {64, 64 * 256, 64 * 65536, -2, -65536, 255 * 65536 + 1}) {
         try {
             setPaletteEntry(*pc, 8, bad);
             ADD_FAILURE() << bad;
