@@ -163,6 +163,19 @@ void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
 void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
+    const KitState& k = pc.kit;
+    if (y1 == y2) {  // a row of pixels, clipped once
+        if (y1 < k.clipY1 || y1 > k.clipY2) return;
+        const int from = std::max(std::min(x1, x2), k.clipX1), to = std::min(std::max(x1, x2), k.clipX2);
+        if (from <= to) std::memset(pixels + y1 * SCREEN_WIDTH + from, colour, static_cast<size_t>(to - from + 1));
+        return;
+    }
+    if (x1 == x2) {  // a column of pixels, clipped once
+        if (x1 < k.clipX1 || x1 > k.clipX2) return;
+        const int from = std::max(std::min(y1, y2), k.clipY1), to = std::min(std::max(y1, y2), k.clipY2);
+        for (int y = from; y <= to; ++y) pixels[y * SCREEN_WIDTH + x1] = static_cast<uint8_t>(colour);
+        return;
+    }
     // Bresenham over 64-bit steps, so far-away end points cannot overflow.
     long long dx = std::llabs(static_cast<long long>(x2) - x1), dy = -std::llabs(static_cast<long long>(y2) - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -119,6 +120,19 @@ void modelPrint(std::vector<uint8_t>& layer, const Box& box, int x, int y, const
     }
 }
 
+// Every point of the line from one end to the other by the classic integer steps.
+void modelLine(std::vector<uint8_t>& layer, const Box& box, int x1, int y1, int x2, int y2, int colour) {
+    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy, x = x1, y = y1;
+    for (;;) {
+        if (box.holds(x, y)) layer[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(colour);
+        if (x == x2 && y == y2) return;
+        int e2 = 2 * error;
+        if (e2 >= dy) error += dy, x += sx;
+        if (e2 <= dx) error += dx, y += sy;
+    }
+}
+
 // A clip box that is now and then the whole screen, empty, backwards or beyond the screen.
 Box randomBox(std::mt19937& random) {
     auto coordinate = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -197,6 +211,24 @@ TEST_F(KitModelFixture, PrintPaintsWhatThePixelModelPaints) {
         ASSERT_TRUE(matchesModel()) << "round " << round << ": " << text.size() << " characters at " << x << ","
                                      << y << " clipped to " << box.x1 << "," << box.y1 << " " << box.x2 << ","
                                      << box.y2;
+    }
+}
+
+TEST_F(KitModelFixture, LinePaintsWhatThePixelModelPaints) {
+    std::mt19937 random(1999);
+    auto coordinate = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 2000; ++round) {
+        startLayer();
+        Box box = randomBox(random);
+        setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+        int x1 = coordinate(-400, 700), y1 = coordinate(-300, 500), x2 = coordinate(-400, 700), y2 = coordinate(-300, 500);
+        if (round % 3 == 0) y2 = y1;  // rows and columns, the status line's borders and bars
+        if (round % 3 == 1) x2 = x1;
+        int colour = static_cast<int>(random() % 256);
+        line(*pc, WORK_LAYER, x1, y1, x2, y2, colour);
+        modelLine(model, box, x1, y1, x2, y2, colour);
+        ASSERT_TRUE(matchesModel()) << x1 << "," << y1 << " to " << x2 << "," << y2 << " clipped to " << box.x1 << ","
+                                    << box.y1 << " " << box.x2 << "," << box.y2;
     }
 }
 
