@@ -1,0 +1,87 @@
+#include "editor/canvas.h"
+
+#include "editor/catalogue.h"
+#include "platform/display.h"
+
+namespace editor {
+namespace {
+
+constexpr uint16_t PORT_INPUT_STATUS = 0x3DA;
+constexpr uint8_t RETRACE_BIT = 0x08;
+
+template <class T, int N>
+void drawTable(Editor& editor, const Table<T, N>& table, ObjectKind kind) {
+    for (int i = 1; i <= N; ++i) {
+        const T& o = table.at(i);
+        if (o.inUse) putSprite(editor.workPicture.data(), pictureOf(editor, kind, o.kind), o.x, o.y, 0);
+    }
+}
+
+}  // namespace
+
+void composeRoom(Editor& editor) {
+    copyPicture(editor.backdropPicture.data(), editor.workPicture.data());
+    const EditorRoom& room = editor.room;
+    drawTable(editor, room.blocks, ObjectKind::BLOCK);
+    drawTable(editor, room.backItems, ObjectKind::BACK);
+    drawTable(editor, room.energyItems, ObjectKind::ENERGY);
+    drawTable(editor, room.coins, ObjectKind::COIN);
+    for (int i = 1; i <= BADDIE_SLOTS; ++i) {
+        const Baddie& b = room.baddies.at(i);
+        if (b.inUse) putSprite(editor.workPicture.data(), baddieFrame(editor, b.firstFrame), b.startX, b.startY, 0);
+    }
+}
+
+void waitForRetrace(Editor& editor) {
+    while (!(inPort(editor.pc, PORT_INPUT_STATUS) & RETRACE_BIT)) {
+    }
+}
+
+void copyToScreenInRetrace(Editor& editor, const uint8_t* picture) {
+    waitForRetrace(editor);
+    copyPicture(picture, screenPixels(editor.pc));
+}
+
+void showWorkPicture(Editor& editor) {
+    copyToScreenInRetrace(editor, editor.workPicture.data());
+    presentScreen(editor.pc);
+}
+
+void stepObject(int16_t& x, int16_t& y, char key) {
+    switch (key) {
+        case '8':
+            y = sub16(y, 5);
+            if (y <= 0) y = 200;
+            break;
+        case '2':
+            y = add16(y, 5);
+            if (y > 200) y = 1;
+            break;
+        case '4':
+            x = sub16(x, 5);
+            if (x <= 0) x = 300;
+            break;
+        case '6':
+            x = add16(x, 5);
+            if (x > 300) x = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+int16_t stepPicture(int16_t kind, int step, int count) {
+    if (count < 1) return kind;
+    int next = kind + step;
+    if (next > count) next = 1;
+    if (next < 1) next = count;
+    return static_cast<int16_t>(next);
+}
+
+void showObjectBeingPlaced(Editor& editor, std::span<const uint8_t> picture, int x, int y) {
+    composeRoom(editor);
+    putSprite(editor.workPicture.data(), picture, x, y, 0);
+    showWorkPicture(editor);
+}
+
+}  // namespace editor

@@ -1,0 +1,233 @@
+#include "editor/catalogue.h"
+
+#include <algorithm>
+
+#include "editor/blitters.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/int16.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "shared/record_file.h"
+
+namespace editor {
+namespace {
+
+struct KindRules {
+    int previewWords;
+    int loadedWords;
+    int most;
+    bool previewWithPoint;  // coins and energy items open the name with a "." added
+};
+
+KindRules rulesFor(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::BLOCK: return {205, 405, MAX_BLOCK_IMAGES, false};
+        case ObjectKind::BACK: return {805, 1605, MAX_BACK_IMAGES, false};
+        case ObjectKind::COIN: return {105, 105, MAX_COIN_IMAGES, true};
+        case ObjectKind::ENERGY: return {405, 405, MAX_ENERGY_IMAGES, true};
+        case ObjectKind::BADDIE: return {605, BADDIE_FRAME_WORDS, MAX_BADDIE_KINDS, false};
+    }
+    return {0, 0, 0, false};
+}
+
+const CatalogueList& catalogueList(const Catalogue& catalogue, ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::BLOCK: return catalogue.blockNames;
+        case ObjectKind::BACK: return catalogue.backNames;
+        case ObjectKind::COIN: return catalogue.coinNames;
+        case ObjectKind::ENERGY: return catalogue.energyNames;
+        case ObjectKind::BADDIE: break;
+    }
+    return catalogue.baddieNames;
+}
+
+std::string fileOf(const Editor& editor, ObjectKind kind, const std::string& name) {
+    const Catalogue& c = editor.catalogue;
+    return editor.folder + (kind == ObjectKind::BADDIE ? c.spriteDir : c.tileDir) + name;
+}
+
+// n, then n names (and a number after each when paired); names past the table are read over.
+void readList(RecordFile& file, CatalogueList& list, bool paired) {
+    list = CatalogueList{};
+    const int n = readInteger(file);
+    for (int i = 1; i <= n; ++i) {
+        std::string name = readText(file);
+        int16_t number = paired ? readInteger(file) : 0;
+        if (i > CATALOGUE_ENTRIES) continue;
+        list.names.at(i) = std::move(name);
+        list.numbers.at(i) = number;
+        list.count = i;
+    }
+}
+
+// The preview goes onto the cleared screen by exclusive-or, clipped to the screen.
+void showPreview(Editor& editor, const std::vector<uint8_t>& image) {
+    clearScreenText(editor.pc);
+    uint8_t* screen = screenPixels(editor.pc);
+    if (image.size() >= 4) {
+        const int width = (image[0] | (image[1] << 8)) / 8;
+        const int height = image[2] | (image[3] << 8);
+        const size_t pixels = image.size() - 4;
+        for (int r = 0; r < height && 10 + r < SCREEN_HEIGHT; ++r)
+            for (int c = 0; c < width && 10 + c < SCREEN_WIDTH; ++c) {
+                const size_t i = static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(c);
+                if (i >= pixels) break;
+                screen[(10 + r) * SCREEN_WIDTH + 10 + c] ^= image[4 + i];
+            }
+    }
+    presentScreen(editor.pc);
+}
+
+}  // namespace
+
+std::vector<uint8_t> wordsToBytes(const std::vector<int16_t>& words) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(words.size() * 2);
+    for (int16_t w : words) {
+        const auto u = static_cast<uint16_t>(w);
+        bytes.push_back(static_cast<uint8_t>(u & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(u >> 8));
+    }
+    return bytes;
+}
+
+Catalogue readCatalogue(Editor& editor) {
+    Catalogue catalogue;
+    RecordFile file = openRecordFile(editor.folder + "files.lib", RecordMode::READ);
+    for (int record = 1; record <= CATALOGUE_RECORDS; ++record) {
+        const std::string tag = readText(file);
+        if (tag == "PATH") {
+            catalogue.tileDir = readText(file);
+            catalogue.spriteDir = readText(file);
+            catalogue.backdropDir = readText(file);
+            catalogue.musicDir = readText(file);
+            locate(editor.pc, 20, 1);
+            consolePrint(editor.pc, catalogue.tileDir + catalogue.spriteDir + catalogue.backdropDir +
+                                        catalogue.musicDir);
+        } else if (tag == "[back]") {
+            readList(file, catalogue.backNames, false);
+        } else if (tag == "[blocks]") {
+            readList(file, catalogue.blockNames, false);
+        } else if (tag == "[bad]") {
+            readList(file, catalogue.baddieNames, true);
+        } else if (tag == "[coins]") {
+            readList(file, catalogue.coinNames, false);
+        } else if (tag == "[energy]") {
+            readList(file, catalogue.energyNames, false);
+        } else if (tag == "[midi]") {
+            readList(file, catalogue.musicNames, true);
+        } else if (tag == "[backround]") {
+            readList(file, catalogue.backdropNames, false);
+        }
+    }
+    closeRecordFile(file);
+    return catalogue;
+}
+
+const ChosenPictures& chosenPictures(const Editor& editor, ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::BLOCK: return editor.choice.blocks;
+        case ObjectKind::BACK: return editor.choice.backItems;
+        case ObjectKind::COIN: return editor.choice.coins;
+        case ObjectKind::ENERGY: break;
+        case ObjectKind::BADDIE: fail(ERR_ILLEGAL_CALL);  // baddies have kinds, not pictures
+    }
+    return editor.choice.energyItems;
+}
+
+ChosenPictures& chosenPictures(Editor& editor, ObjectKind kind) {
+    return const_cast<ChosenPictures&>(chosenPictures(static_cast<const Editor&>(editor), kind));
+}
+
+std::span<const uint8_t> pictureOf(const Editor& editor, ObjectKind kind, int index) {
+    const ChosenPictures& chosen = chosenPictures(editor, kind);
+    if (index < 1 || index > chosen.count) return {};
+    return chosen.images.at(index);
+}
+
+std::span<const uint8_t> baddieFrame(const Editor& editor, int frame) {
+    if (frame < 1 || frame > editor.baddieFrameCount) return {};
+    const size_t frameBytes = BADDIE_FRAME_WORDS * 2;
+    return std::span<const uint8_t>(editor.baddieFrames).subspan(static_cast<size_t>(frame - 1) * frameBytes,
+                                                                 frameBytes);
+}
+
+void chooseGraphics(Editor& editor, ObjectKind kind) {
+    const KindRules rules = rulesFor(kind);
+    const CatalogueList& list = catalogueList(editor.catalogue, kind);
+    std::vector<std::vector<uint8_t>> previews(static_cast<size_t>(list.count) + 1);
+    std::vector<int16_t> frameCounts(static_cast<size_t>(list.count) + 1, 0);
+    for (int e = 1; e <= list.count; ++e) {
+        std::string name = fileOf(editor, kind, list.names.at(e));
+        if (rules.previewWithPoint) name += ".";
+        RecordFile file = openRecordFile(name, RecordMode::READ);
+        if (kind == ObjectKind::BADDIE) {
+            frameCounts[static_cast<size_t>(e)] = readInteger(file);
+            readInteger(file);
+        }
+        previews[static_cast<size_t>(e)] = wordsToBytes(readTextImageWords(file, rules.previewWords));
+        closeRecordFile(file);
+    }
+
+    int current = 1;
+    for (;;) {
+        const std::string key = inkey(editor.pc);
+        if (key.empty()) continue;
+        if ((key == "4" || key == "6") && list.count > 0) {
+            if (key == "4") current = current <= 1 ? list.count : current - 1;
+            else current = current >= list.count ? 1 : current + 1;
+            showPreview(editor, previews[static_cast<size_t>(current)]);
+        } else if (key == " ") {
+            playTune(editor.pc, "mfa");
+            const int chosen = kind == ObjectKind::BADDIE ? editor.choice.baddieKindCount
+                                                          : chosenPictures(editor, kind).count;
+            if (chosen >= rules.most) return;
+            if (list.count < 1) continue;  // nothing in the catalogue to choose
+            const std::string& name = list.names.at(current);
+            if (kind == ObjectKind::BADDIE) {
+                GraphicsChoice& g = editor.choice;
+                g.baddieKindCount += 1;
+                g.baddieKinds.at(g.baddieKindCount) = {name, frameCounts[static_cast<size_t>(current)], 0};
+                g.totalFrames += frameCounts[static_cast<size_t>(current)];
+            } else {
+                ChosenPictures& pictures = chosenPictures(editor, kind);
+                pictures.count += 1;
+                pictures.names.at(pictures.count) = name;
+            }
+            if (kind == ObjectKind::BACK) playTune(editor.pc, "mbt255l64o4d");
+        } else if (key == "\r") {
+            return;
+        }
+    }
+}
+
+void loadChosenGraphics(Editor& editor) {
+    for (ObjectKind kind : {ObjectKind::BLOCK, ObjectKind::COIN, ObjectKind::BACK, ObjectKind::ENERGY}) {
+        ChosenPictures& pictures = chosenPictures(editor, kind);
+        for (int i = 1; i <= pictures.count; ++i)
+            pictures.images.at(i) = wordsToBytes(
+                readTextImageWords(fileOf(editor, kind, pictures.names.at(i)), rulesFor(kind).loadedWords));
+    }
+    editor.baddieFrames.clear();
+    editor.baddieFrameCount = 0;
+    int16_t firstFrame = 1;
+    GraphicsChoice& g = editor.choice;
+    for (int k = 1; k <= g.baddieKindCount; ++k) {
+        BaddieKind& kind = g.baddieKinds.at(k);
+        RecordFile file = openRecordFile(fileOf(editor, ObjectKind::BADDIE, kind.name), RecordMode::READ);
+        kind.frameCount = readInteger(file);
+        readInteger(file);
+        kind.firstFrame = firstFrame;
+        // Frame by frame, so a count the file does not hold ends at its end, not in memory.
+        for (int f = 1; f <= kind.frameCount; ++f) {
+            std::vector<uint8_t> frame = wordsToBytes(readTextImageWords(file, BADDIE_FRAME_WORDS));
+            editor.baddieFrames.insert(editor.baddieFrames.end(), frame.begin(), frame.end());
+            editor.baddieFrameCount += 1;
+        }
+        closeRecordFile(file);
+        firstFrame = add16(firstFrame, std::max<int16_t>(kind.frameCount, 0));
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,120 @@
+#pragma once
+// The editor's whole state: one struct, passed first to every operation of the editor.
+// The editor's types live in their own namespace: the game has objects of the same
+// names but other fields, and tests link both.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/table.h"
+#include "shared/images.h"
+#include "shared/music.h"
+
+struct Pc;
+
+namespace editor {
+
+inline constexpr int BLOCK_SLOTS = 150;
+inline constexpr int BACK_SLOTS = 20;
+inline constexpr int COIN_SLOTS = 100;
+inline constexpr int ENERGY_SLOTS = 50;
+inline constexpr int BADDIE_SLOTS = 50;
+
+inline constexpr int MAX_BLOCK_IMAGES = 5;
+inline constexpr int MAX_BACK_IMAGES = 2;
+inline constexpr int MAX_COIN_IMAGES = 5;
+inline constexpr int MAX_ENERGY_IMAGES = 5;
+inline constexpr int MAX_BADDIE_KINDS = 2;
+inline constexpr int MOST_IMAGES_OF_A_KIND = 5;
+
+inline constexpr int CATALOGUE_RECORDS = 8;
+// Entries kept per catalogue list; a longer list is read over so the file stays in step.
+inline constexpr int CATALOGUE_ENTRIES = 100;
+
+inline constexpr uint8_t OUTLINE_COLOUR = 200;
+inline constexpr int TEXT_COLOUR = 200;
+
+struct Block {
+    int16_t inUse = 0, x = 0, y = 0, kind = 1;
+};
+struct BackItem {
+    int16_t inUse = 0, x = 0, y = 0, kind = 1;
+};
+struct Coin {
+    int16_t inUse = 0, x = 0, y = 0, kind = 1, value = 0;
+};
+struct EnergyItem {
+    int16_t inUse = 0, x = 0, y = 0, kind = 1, value = 0;
+};
+struct Baddie {
+    int16_t inUse = 0;
+    int16_t startX = 0, startY = 0, moveType = 0, value = 0, killable = 0, shoots = 0;
+    int16_t firstFrame = 1, frameSpan = 0, leftX = 0, upY = 0, rightX = 0, downY = 0;
+    int16_t badType = 0, delay = 0, speed = 0;
+};
+
+struct EditorRoom {
+    Table<Block, BLOCK_SLOTS> blocks;
+    Table<BackItem, BACK_SLOTS> backItems;
+    Table<Coin, COIN_SLOTS> coins;
+    Table<EnergyItem, ENERGY_SLOTS> energyItems;
+    Table<Baddie, BADDIE_SLOTS> baddies;
+    std::string backdropName;
+    int16_t musicIndex = 0;  // 0: no music chosen
+    int16_t musicPeriod = 0;
+};
+
+// One list of "files.lib": names, and for baddies and music the number beside each.
+struct CatalogueList {
+    int count = 0;
+    Table<std::string, CATALOGUE_ENTRIES> names;
+    Table<int16_t, CATALOGUE_ENTRIES> numbers;
+};
+
+struct Catalogue {
+    std::string tileDir, spriteDir, backdropDir, musicDir;
+    CatalogueList backNames, blockNames, baddieNames, coinNames, energyNames, musicNames, backdropNames;
+};
+
+// The pictures chosen for one kind, in the order chosen; an object's kind indexes them.
+// Each image is the bytes of its SpriteImage words, little-endian.
+struct ChosenPictures {
+    int count = 0;
+    Table<std::string, MOST_IMAGES_OF_A_KIND> names;
+    Table<std::vector<uint8_t>, MOST_IMAGES_OF_A_KIND> images;
+};
+
+struct BaddieKind {
+    std::string name;
+    int16_t frameCount = 0;
+    int16_t firstFrame = 0;  // a slot of baddieFrames, also the number saved for the kind
+};
+
+struct GraphicsChoice {
+    ChosenPictures blocks, backItems, coins, energyItems;
+    int baddieKindCount = 0;
+    Table<BaddieKind, MAX_BADDIE_KINDS> baddieKinds;
+    int totalFrames = 0;  // the frames of the chosen kinds, counted while choosing
+};
+
+enum class ObjectKind { BLOCK, BACK, COIN, ENERGY, BADDIE };
+
+struct Editor {
+    explicit Editor(Pc& pc) : pc(pc) {}
+    Pc& pc;
+    // DOS prefix put before every file name the editor opens: "" in the game directory.
+    std::string folder;
+    MusicState music;
+    Catalogue catalogue;
+    GraphicsChoice choice;
+    int baddieFrameCount = 0;
+    std::vector<uint8_t> baddieFrames;  // frame i at (i - 1) * 1029 words
+    EditorRoom room;
+    std::array<uint8_t, PICTURE_BYTES> workPicture{};
+    std::array<uint8_t, PICTURE_BYTES> backdropPicture{};
+    int16_t baddieKind = 0;     // the current baddie kind; 0 until D or A picks one
+    int16_t backdropEntry = 0;  // the backdrop browser's entry
+};
+
+}  // namespace editor

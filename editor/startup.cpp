@@ -1,0 +1,26 @@
+#include "editor/startup.h"
+
+#include "editor/catalogue.h"
+#include "editor/menus.h"
+#include "platform/console.h"
+#include "platform/display.h"
+
+namespace editor {
+
+void startEditor(Editor& editor) {
+    editor.music = MusicState{};
+    setGraphicsMode(editor.pc);
+    loadGamePalette(editor.pc, editor.folder + "newpal.dat", PaletteNumbers::INTEGERS);
+    editor.catalogue = readCatalogue(editor);
+    for (ObjectKind kind : {ObjectKind::BLOCK, ObjectKind::BACK, ObjectKind::COIN, ObjectKind::ENERGY,
+                            ObjectKind::BADDIE})
+        chooseGraphics(editor, kind);
+    editor.room = EditorRoom{};
+    editor.workPicture.fill(0);
+    editor.backdropPicture.fill(0);
+    loadChosenGraphics(editor);
+    clearScreenText(editor.pc);
+    mainMenu(editor);
+}
+
+}  // namespace editor
