@@ -76,7 +76,8 @@ bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view argume
         std::fclose(pc.record.file);
         pc.record.file = nullptr;
     }
-    if (pc.face) pc.face->close(pc);
+    bool windowed = pc.face == &SDL_FACE;
+    pc.face->close(pc);
 
     std::string place = std::to_string(pc.chainPlace + 1);
     setenv("BRANNOCH_CHAIN_PLACE", place.c_str(), 1);
@@ -89,6 +90,8 @@ bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view argume
     std::fflush(nullptr);
     execv(program.c_str(), argv.data());
     std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+    setenv("BRANNOCH_CHAIN_PLACE", std::to_string(pc.chainPlace).c_str(), 1);
+    resumeAfterHandOver(pc, windowed);
     return false;
 }
 

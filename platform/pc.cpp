@@ -199,6 +199,17 @@ void finishProgram(Pc& pc) {
     std::fflush(stderr);
 }
 
+void resumeAfterHandOver(Pc& pc, bool windowed) {
+    pc.ending = false;
+    pc.lastShotTaken = false;
+    if (!pc.record.path.empty() && !pc.record.file) pc.record.file = std::fopen(pc.record.path.c_str(), "ab");
+    if (!pc.wav.path.empty() && !pc.wav.file) carryOnAudioFile(pc, pc.wav.path);
+    if (windowed && !openSdlFace(pc)) {
+        pc.face = &HEADLESS_FACE;
+        throw ProgramEnd{1};
+    }
+}
+
 void endProgram(Pc&, int status) { throw ProgramEnd{status}; }
 
 std::string commandLineArguments(const Pc& pc) {

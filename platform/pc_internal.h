@@ -58,6 +58,8 @@ inline uint8_t expandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2)
 // Opens the audio file of a run; a program later in a chain carries on the file the
 // one before it wrote.
 bool openAudioFile(Pc& pc, const std::string& path);
+// Opens an audio file written before to write on after its data; false when it is none.
+bool carryOnAudioFile(Pc& pc, const std::string& path);
 // Renders the headless audio file up to the virtual clock.
 void renderAudioToClock(Pc& pc);
 void closeAudioFile(Pc& pc);
@@ -65,6 +67,10 @@ void closeAudioFile(Pc& pc);
 // Everything every ending of a program does: music stopped, kit closed, the "last"
 // screenshot, the recording and the audio file finished, output flushed.
 void finishProgram(Pc& pc);
+// After a hand-over that finished the program and closed its face but could not start
+// the next program: the window, the recording and the audio file carry on, and the
+// program's own ending is still to come.
+void resumeAfterHandOver(Pc& pc, bool windowed);
 
 // Output of the command processor: standard output, and the real face's text screen
 // after "mode 80".

@@ -96,6 +96,7 @@ struct RecordState {
 };
 
 struct WavState {
+    std::string path;
     std::FILE* file = nullptr;
     long long framesWritten = 0;
     long long framesBefore = 0;  // written by the programs before this one in the chain
@@ -113,6 +114,7 @@ struct Pc {
 
     const Face* face = nullptr;
     std::unique_ptr<SdlFace, SdlFaceDeleter> sdl;
+    uint64_t windowClockStart = 0;  // kept when the window is opened again
     double virtualClock = 0;  // headless seconds beyond those of the frames shown
 
     DisplayState display;

@@ -18,22 +18,29 @@ uint32_t getLe(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | st
 
 }  // namespace
 
-bool openAudioFile(Pc& pc, const std::string& path) {
-    if (pc.chainPlace > 1) {
-        if (std::FILE* earlier = std::fopen(path.c_str(), "r+b")) {
-            uint8_t header[44];
-            if (std::fread(header, 1, sizeof header, earlier) == sizeof header && std::memcmp(header, "RIFF", 4) == 0 &&
-                std::memcmp(header + 36, "data", 4) == 0 && std::fseek(earlier, 0, SEEK_END) == 0) {
-                long size = std::ftell(earlier);
-                long long frames = std::min<long long>(getLe(header + 40), size - 44) / 4;
-                if (std::fseek(earlier, 44 + static_cast<long>(frames) * 4, SEEK_SET) == 0) {
-                    pc.wav.file = earlier;
-                    pc.wav.framesWritten = pc.wav.framesBefore = frames;
-                    return true;
-                }
-            }
-            std::fclose(earlier);
+bool carryOnAudioFile(Pc& pc, const std::string& path) {
+    std::FILE* earlier = std::fopen(path.c_str(), "r+b");
+    if (!earlier) return false;
+    uint8_t header[44];
+    if (std::fread(header, 1, sizeof header, earlier) == sizeof header && std::memcmp(header, "RIFF", 4) == 0 &&
+        std::memcmp(header + 36, "data", 4) == 0 && std::fseek(earlier, 0, SEEK_END) == 0) {
+        long size = std::ftell(earlier);
+        long long frames = std::min<long long>(getLe(header + 40), size - 44) / 4;
+        if (std::fseek(earlier, 44 + static_cast<long>(frames) * 4, SEEK_SET) == 0) {
+            pc.wav.file = earlier;
+            pc.wav.framesWritten = frames;
+            return true;
         }
+    }
+    std::fclose(earlier);
+    return false;
+}
+
+bool openAudioFile(Pc& pc, const std::string& path) {
+    pc.wav.path = path;
+    if (pc.chainPlace > 1 && carryOnAudioFile(pc, path)) {
+        pc.wav.framesBefore = pc.wav.framesWritten;
+        return true;
     }
     pc.wav.file = std::fopen(path.c_str(), "wb");
     if (!pc.wav.file) return false;

@@ -506,7 +506,8 @@ bool openSdlFace(Pc& pc) {
     }
     pc.sdl.reset(new SdlFace);
     SdlFace& f = *pc.sdl;
-    f.start = SDL_GetPerformanceCounter();
+    if (pc.windowClockStart == 0) pc.windowClockStart = SDL_GetPerformanceCounter();
+    f.start = pc.windowClockStart;
     f.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int height = pc.aspectCorrection ? 720 : 600;
     std::string title = std::string("Brannoch - ") + pc.programName;

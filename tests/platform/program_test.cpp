@@ -60,6 +60,25 @@ TEST_F(Chain, AMissingOrNonExecutableProgramIsNotStarted) {
     EXPECT_EQ(r.status, 0);
 }
 
+TEST_F(Chain, AProgramThatCannotBeStartedLeavesTheRunGoingOnBothFaces) {
+    fs::remove(game.path / "chainprg");
+    game.write("chainprg", "no program, though marked as one\n");
+    fs::permissions(game.path / "chainprg", fs::perms::owner_all);
+    std::string script = game.write("input.txt", "line x\nline y\n");
+    for (const char* video : {"headless", "sdl"}) {
+        TempDir shots;
+        std::string recording = (shots.path / "recorded.txt").string();
+        ChildResult r = runChild(PROGRAM, {"chain", "2"}, game.path,
+                                 {{"BRANNOCH_VIDEO", video}, {"BRANNOCH_INPUT", script}, {"BRANNOCH_RECORD", recording},
+                                  {"BRANNOCH_SHOTS", shots.path.string()}, {"BRANNOCH_SHOT_AT", "last"},
+                                  {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        EXPECT_EQ(r.status, 0) << video << ": " << r.err;
+        EXPECT_NE(r.out.find("line=x\nnot replaced\n\nthen=y\n"), std::string::npos) << video << ": " << r.out;
+        EXPECT_EQ(readWholeFile(recording), "== engine\ntype x\ntype \\n\ntype y\ntype \\n\n") << video;
+        EXPECT_TRUE(fs::exists(shots.path / "1-engine-last.png")) << video;
+    }
+}
+
 TEST_F(Chain, ARecordingReplaysTheSameRun) {
     std::string script = game.write("input.txt", "== engine\ntype fir\ntype st\\n\n== engine\n@0 type sec\nline ond\n");
     std::string recording = (game.path / "recorded.txt").string();

@@ -33,8 +33,13 @@ void chain(Pc& pc, int n) {
     std::string typed = inputLine(pc, "");
     std::printf("line=%s\n", typed.c_str());
     std::fflush(stdout);
-    if (n > 1 && !replaceProgram(pc, "CHAINPRG.EXE", "chain " + std::to_string(n - 1)))
+    if (n > 1 && !replaceProgram(pc, "CHAINPRG.EXE", "chain " + std::to_string(n - 1))) {
+        // As the intro's quit path goes on when its launch fails.
         std::printf("not replaced\n");
+        runCommand(pc, "mode 80");
+        runCommand(pc, "echo.");
+        std::printf("then=%s\n", inputLine(pc, "").c_str());
+    }
 }
 
 // frames: shows frames for ever, reporting held keys and waiting characters.
