@@ -1,6 +1,7 @@
 #include "tools/level_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -29,10 +30,18 @@ struct Block {
 struct Opening {
     long from, to;
 };
+struct Baddie {
+    long startX, startY, moveType, value, leftX, upY, rightX, downY, badType;
+};
+struct Item {
+    long x, y;
+};
 struct Room {
     std::string name;
     std::vector<Block> blocks;
     std::vector<Opening> edges[4];
+    std::vector<Baddie> baddies;
+    std::vector<Item> coins, energies;
 };
 
 bool overlapsBlock(const Room& room, long x, long y) {
@@ -40,6 +49,153 @@ bool overlapsBlock(const Room& room, long x, long y) {
         if (b.x + 9 > x && x + 16 > b.x && b.y < y + 26 && b.y + 9 > y) return true;
     return false;
 }
+
+// The stretch a baddie covers: the box along the axes its way of moving uses, its start
+// point along the others.
+struct Span {
+    long x0, y0, x1, y1;
+};
+Span pathOf(const Baddie& b) {
+    bool alongX = b.moveType == 3 || b.moveType == 4 || b.moveType == 6 || b.moveType == 8;
+    bool alongY = b.moveType == 1 || b.moveType == 2 || b.moveType == 6 || b.moveType == 7;
+    Span s{b.startX, b.startY, b.startX, b.startY};
+    if (alongX) s.x0 = std::min(b.leftX, b.startX), s.x1 = std::max(b.rightX, b.startX);
+    if (alongY) s.y0 = std::min(b.upY, b.startY), s.y1 = std::max(b.downY, b.startY);
+    return s;
+}
+
+// The first baddie that takes something or bars the way and can meet a player standing
+// at x, y (the wide test made before every step), or 0.
+int baddieMeeting(const Room& room, long x, long y) {
+    for (size_t i = 0; i < room.baddies.size(); ++i) {
+        const Baddie& b = room.baddies[i];
+        if (b.value <= 0 && b.badType != 2) continue;
+        Span s = pathOf(b);
+        if (s.x1 + 28 > x && s.x0 < x + 30 && s.y0 < y + 30 && s.y1 + 30 > y) return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+// Every place a player can get to from the start under the game's movement (gravity,
+// the key steps and their clamps, the room crossings), baddies left aside: which rooms
+// are entered, which openings crossed and which pick-ups touched.
+constexpr long GRID_LO = -16, GRID_W = 340, GRID_H = 236;
+
+struct Flood {
+    struct Place {
+        size_t room;
+        long x, y;
+    };
+    std::vector<const Room*> rooms;
+    std::vector<std::array<long, 4>> neighbour;  // index into rooms per side, or -1
+    std::vector<std::vector<bool>> solid, seen;
+    std::vector<bool> entered;
+    std::vector<std::array<std::vector<bool>, 4>> crossed;
+    std::vector<std::vector<bool>> coins, energies;
+    std::vector<Place> todo;
+
+    static size_t cell(long x, long y) { return static_cast<size_t>((x - GRID_LO) * GRID_H + (y - GRID_LO)); }
+    static bool inGrid(long x, long y) { return x >= GRID_LO && x < GRID_LO + GRID_W && y >= GRID_LO && y < GRID_LO + GRID_H; }
+
+    void addRoom(const Room& room) {
+        rooms.push_back(&room);
+        std::vector<bool> s(static_cast<size_t>(GRID_W * GRID_H), false);
+        for (const auto& b : room.blocks)
+            for (long x = b.x - 15; x < b.x + 9; ++x)
+                for (long y = b.y - 25; y < b.y + 9; ++y)
+                    if (inGrid(x, y)) s[cell(x, y)] = true;
+        solid.push_back(std::move(s));
+        seen.emplace_back(static_cast<size_t>(GRID_W * GRID_H), false);
+        entered.push_back(false);
+        std::array<std::vector<bool>, 4> c;
+        for (int side = 0; side < 4; ++side) c[static_cast<size_t>(side)].assign(room.edges[side].size(), false);
+        crossed.push_back(c);
+        coins.emplace_back(room.coins.size(), false);
+        energies.emplace_back(room.energies.size(), false);
+    }
+
+    bool blocked(size_t r, long x, long y) const { return inGrid(x, y) && solid[r][cell(x, y)]; }
+
+    void visit(size_t r, long x, long y) {
+        if (!inGrid(x, y) || seen[r][cell(x, y)]) return;
+        seen[r][cell(x, y)] = true;
+        entered[r] = true;
+        const Room& room = *rooms[r];
+        for (size_t i = 0; i < room.coins.size(); ++i) {
+            const Item& c = room.coins[i];
+            if (c.x + 4 > x && x + 16 > c.x && c.y < y + 26 && c.y + 9 > y) coins[r][i] = true;
+        }
+        for (size_t i = 0; i < room.energies.size(); ++i) {
+            const Item& e = room.energies[i];
+            if (e.x + 10 > x && x + 17 > e.x && e.y < y + 17 && e.y + 17 > y) energies[r][i] = true;
+        }
+        todo.push_back({r, x, y});
+    }
+
+    // One step in direction d (0 left, 1 right, 2 up, 3 down, 4 fall); false when it
+    // crosses into the next room, which is then visited.
+    bool step(size_t r, long& x, long& y, int d, bool& first) {
+        const Room& room = *rooms[r];
+        struct Test {
+            int side;
+            bool near;
+            long along;
+        };
+        const Test tests[4] = {{LEFT, x < 2, y}, {UP, y < 5, x}, {RIGHT, x > 290, y}, {DOWN, y > 160, x}};
+        for (const auto& t : tests) {
+            if (!t.near) continue;
+            const auto& edges = room.edges[t.side];
+            auto hit = std::find_if(edges.begin(), edges.end(), [&](const Opening& o) { return o.from < t.along && t.along < o.to; });
+            if (hit == edges.end()) continue;
+            long next = neighbour[r][static_cast<size_t>(t.side)];
+            if (d == t.side && next >= 0) {
+                crossed[r][static_cast<size_t>(t.side)][static_cast<size_t>(hit - edges.begin())] = true;
+                long nx = t.side == LEFT ? 285 : t.side == RIGHT ? 4 : x, ny = t.side == UP ? 169 : t.side == DOWN ? 7 : y;
+                visit(static_cast<size_t>(next), nx, ny);
+                return false;
+            }
+            break;
+        }
+        long px = x, py = y;
+        if (d == 4) {
+            ++y;
+        } else {
+            long size[4][2] = {{2, 6}, {2, 6}, {3, 9}, {2, 5}};
+            long n = size[d][first ? 0 : 1];
+            first = false;
+            if (d == LEFT) x -= n;
+            if (d == RIGHT) x += n;
+            if (d == UP) y -= n;
+            if (d == DOWN) y += n;
+        }
+        if (blocked(r, x, y)) x = px, y = py;
+        if (d == LEFT && x < 1) x = 1;
+        if (d == RIGHT && x > 295) x = 295;
+        if (d == UP && y < -1) y = 0;
+        if (d == DOWN && y > 167) y = 160;
+        return true;
+    }
+
+    void run() {
+        // The held keys a player reaches for, as the game takes them in one frame.
+        static const std::vector<std::vector<int>> KEYS = {{},           {RIGHT},       {LEFT},      {UP},
+                                                           {DOWN},       {RIGHT, UP},   {UP, LEFT},  {LEFT, UP},
+                                                           {RIGHT, DOWN}, {DOWN, LEFT}, {LEFT, DOWN}};
+        while (!todo.empty()) {
+            Place p = todo.back();
+            todo.pop_back();
+            for (const auto& keys : KEYS) {
+                long x = p.x, y = p.y;
+                bool first = true, stays = step(p.room, x, y, 4, first);
+                first = true;
+                if (stays && y > 167) y = 167;
+                for (int d : keys)
+                    if (stays) stays = step(p.room, x, y, d, first);
+                if (stays) visit(p.room, x, y);
+            }
+        }
+    }
+};
 
 struct Checker {
     fs::path gameDir;
@@ -136,7 +292,10 @@ struct Checker {
                         long f[15] = {};
                         for (int k = 0; k < fields; ++k) f[k] = nextNumber(r);
                         if (table == 0) room.blocks.push_back({f[0], f[1]});
+                        if (table == 1) room.coins.push_back({f[0], f[1]});
+                        if (table == 3) room.energies.push_back({f[0], f[1]});
                         if (table == 4) {
+                            room.baddies.push_back({f[0], f[1], f[2], f[3], f[8], f[9], f[10], f[11], f[12]});
                             if (f[2] < 1 || f[2] > 8) problem(where, "baddie " + std::to_string(i + 1) + " has move type " + std::to_string(f[2]));
                             for (long s = f[6]; s <= f[6] + f[7]; ++s)
                                 if (s < 1 || s > LAST_BADDIE_SLOT || !loaded[4][static_cast<size_t>(s)]) {
@@ -261,8 +420,55 @@ std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& 
                         break;
                     }
                 }
+                for (long along = lo; along <= hi; ++along) {
+                    long x = side == LEFT ? 285 : side == RIGHT ? 4 : along;
+                    long y = side == UP ? 169 : side == DOWN ? 7 : along;
+                    if (int b = baddieMeeting(next->second, x, y)) {
+                        c.problem(room.name, what + " puts the player on the way of baddie " + std::to_string(b) + " of " +
+                                                 next->second.name + " at " + std::to_string(x) + "," + std::to_string(y));
+                        break;
+                    }
+                }
             }
         }
+    }
+
+    Flood flood;
+    std::map<std::pair<long, long>, size_t> index;
+    for (const auto& [pos, room] : rooms) {
+        index[pos] = flood.rooms.size();
+        flood.addRoom(room);
+    }
+    for (const auto& [pos, at] : index) {
+        std::array<long, 4> next{};
+        for (int side = 0; side < 4; ++side) {
+            auto n = index.find({pos.first + DX[side], pos.second + DY[side]});
+            next[static_cast<size_t>(side)] = n == index.end() ? -1 : static_cast<long>(n->second);
+        }
+        flood.neighbour.push_back(next);
+    }
+    auto first = index.find({startRoomX, startRoomY});
+    if (first == index.end()) return c.problems;
+    flood.visit(first->second, startX, startY);
+    flood.run();
+    for (const auto& [pos, at] : index) {
+        const Room& room = *flood.rooms[at];
+        if (!flood.entered[at]) {
+            c.problem(room.name, "no way from the start leads into this room");
+            continue;
+        }
+        for (int side = 0; side < 4; ++side)
+            for (size_t k = 0; k < room.edges[side].size(); ++k)
+                if (flood.neighbour[at][static_cast<size_t>(side)] >= 0 && !flood.crossed[at][static_cast<size_t>(side)][k])
+                    c.problem(room.name, std::string("the ") + SIDE_NAMES[side] + " opening " + std::to_string(room.edges[side][k].from) +
+                                             ".." + std::to_string(room.edges[side][k].to) + " cannot be reached and crossed");
+        for (size_t i = 0; i < room.coins.size(); ++i)
+            if (!flood.coins[at][i])
+                c.problem(room.name, "the cash item at " + std::to_string(room.coins[i].x) + "," + std::to_string(room.coins[i].y) + " is out of reach");
+        for (size_t i = 0; i < room.energies.size(); ++i)
+            if (!flood.energies[at][i])
+                c.problem(room.name, "the energy item at " + std::to_string(room.energies[i].x) + "," + std::to_string(room.energies[i].y) +
+                                         " is out of reach");
     }
     return c.problems;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Checks a built game directory the way a player would find its faults: rooms missing
 // from the map, openings that lead nowhere or have no way back, tables overfilled,
-// images too large for their slots, and places where the player would be stuck.
+// images too large for their slots, places where the player would be stuck, rooms,
+// openings and pick-ups no way from the start reaches, and doors that let the player in
+// on the way of a baddie.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -67,6 +67,21 @@ TEST(LevelCheck, TheDemoLevelIsSound) {
 
 TEST(LevelCheck, TheFixtureIsSound) { EXPECT_EQ(problemsOf(Fixture{}), ""); }
 
+// Baddies that give, or stay clear of where the player comes in, may wait near a door.
+TEST(LevelCheck, HarmlessBaddiesNearADoorAreNoFault) {
+    const char* baddies[] = {
+        "20,150,5,-5,0,0,1,1,0,0,0,0,0,4,1",     // a gift
+        "20,150,5,0,0,0,1,1,0,0,0,0,0,4,1",      // a harmless walker
+        "100,150,8,5,-1,0,1,1,34,0,200,0,0,4,1",  // paces just out of touch of the spot at x 4
+        "20,60,8,5,-1,0,1,1,0,0,200,0,0,4,1",     // flies above the door
+    };
+    for (const char* b : baddies) {
+        Fixture f;
+        f.blocksRight += std::string("\"[bad]\",1,\"bat\",1,1,") + b + "\r\n";
+        EXPECT_EQ(problemsOf(f), "") << b;
+    }
+}
+
 TEST(LevelCheck, EachRuleFindsItsFault) {
     struct Case {
         const char* what;
@@ -134,6 +149,34 @@ TEST(LevelCheck, EachRuleFindsItsFault) {
          "sky.bin is not a full screen"},
         {"a room file ends inside a section", [](Fixture& f) { f.extraLeft = "\"[coins]\",0,3,1,1\r\n"; },
          "cannot be read to its end"},
+        {"a crossing lands on the way of a baddie",
+         [](Fixture& f) { f.blocksRight += "\"[bad]\",1,\"bat\",1,1,20,140,7,5,-1,0,1,1,0,100,0,170,0,4,1\r\n"; },
+         "right opening 120..168 puts the player on the way of baddie 1 of rooms\\room0201.dat at 4,"},
+        {"a crossing lands beside a guard",
+         [](Fixture& f) { f.blocksRight += "\"[bad]\",1,\"bat\",1,1,30,167,5,0,0,0,1,1,0,0,0,0,2,4,1\r\n"; },
+         "puts the player on the way of baddie 1"},
+        {"a coin under a ledge too low to crawl under",
+         [](Fixture& f) {
+             f.blocksLeft = "\"[blocks]\",1,\"b\",1,6,180,160,1,190,160,1,200,160,1,210,160,1,220,160,1,230,160,1\r\n";
+             f.extraLeft = "\"[coins]\",1,\"b\",1,1,205,180,1,100\r\n";
+         },
+         "the cash item at 205,180 is out of reach"},
+        {"an energy item above the top of the screen",
+         [](Fixture& f) { f.extraLeft = "\"[energy]\",1,\"b\",1,1,100,-40,1,50\r\n"; }, "the energy item at 100,-40 is out of reach"},
+        {"a wall shuts the way to the door",
+         [](Fixture& f) {
+             f.blocksLeft = "\"[blocks]\",1,\"b\",1,20";
+             for (int y = 0; y < 200; y += 10) f.blocksLeft += ",250," + std::to_string(y) + ",1";
+             f.blocksLeft += "\r\n";
+         },
+         "the right opening 120..168 cannot be reached and crossed"},
+        {"a wall shuts the way to the next room",
+         [](Fixture& f) {
+             f.blocksLeft = "\"[blocks]\",1,\"b\",1,20";
+             for (int y = 0; y < 200; y += 10) f.blocksLeft += ",250," + std::to_string(y) + ",1";
+             f.blocksLeft += "\r\n";
+         },
+         "room0201.dat: no way from the start leads into this room"},
     };
     for (const auto& c : cases) {
         Fixture f;
