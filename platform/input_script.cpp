@@ -40,22 +40,24 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-bool unescape(std::string_view raw, std::string& out) {
+// A backslash before anything but n, e or a backslash is an ordinary character.
+std::string unescape(std::string_view raw) {
+    std::string out;
     for (size_t i = 0; i < raw.size(); ++i) {
         char c = raw[i];
-        if (c != '\\') {
+        char e = i + 1 < raw.size() ? raw[i + 1] : '\0';
+        if (c == '\\' && (e == 'n' || e == 'e' || e == '\\')) {
+            out += e == 'n' ? '\r' : e == 'e' ? '\x1b' : '\\';
+            ++i;
+        } else {
             out += c;
-            continue;
         }
-        if (i + 1 >= raw.size()) return false;
-        char e = raw[++i];
-        if (e == 'n') out += '\r';
-        else if (e == 'e') out += '\x1b';
-        else if (e == '\\') out += '\\';
-        else return false;
     }
-    return true;
+    return out;
 }
+
+// Where no literal text follows, a "#" starts a comment to the end of the line.
+std::string_view withoutComment(std::string_view s) { return trimmed(s.substr(0, s.find('#'))); }
 
 }  // namespace
 
@@ -131,7 +133,7 @@ ScriptParse parseInputScript(std::string_view text) {
             continue;
         }
         if (line.substr(0, 2) == "==") {
-            std::string_view program = trimmed(line.substr(2));
+            std::string_view program = withoutComment(line.substr(2));
             if (program.empty()) {
                 failAt("a section needs a program name");
                 break;
@@ -172,7 +174,7 @@ ScriptParse parseInputScript(std::string_view text) {
                 failAt(std::string(verb) + " needs a frame (@N)");
                 break;
             }
-            std::string_view keyName = trimmed(rest);
+            std::string_view keyName = withoutComment(rest);
             event.scanCode = scanCodeForName(keyName);
             if (event.scanCode == 0) {
                 failAt("unknown key \"" + std::string(keyName) + "\"");
@@ -180,10 +182,7 @@ ScriptParse parseInputScript(std::string_view text) {
             }
         } else if (verb == "type" || verb == "line") {
             event.kind = verb == "type" ? InputKind::TYPE : InputKind::LINE;
-            if (!unescape(rest, event.text)) {
-                failAt("bad escape in \"" + std::string(rest) + "\" (\\n, \\e and \\\\ are known)");
-                break;
-            }
+            event.text = unescape(rest);
             if (event.kind == InputKind::LINE) event.text += '\r';
             if (event.kind == InputKind::TYPE && event.text.empty()) {
                 failAt("type needs characters");

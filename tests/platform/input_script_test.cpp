@@ -58,13 +58,40 @@ TEST(InputScript, MalformedLinesAreNamedByNumber) {
         {"@-2 type a\n", "line 1: bad frame number \"-2\""},
         {"@99999999999 type a\n", "line 1: bad frame number \"99999999999\""},
         {"@7\n", "line 1: an event is missing after the frame number"},
-        {"type \\q\n", "line 1: bad escape in \"\\q\" (\\n, \\e and \\\\ are known)"},
-        {"type ends in \\", "line 1: bad escape in \"ends in \\\" (\\n, \\e and \\\\ are known)"},
         {"jump 3\n", "line 1: unknown event \"jump\""},
         {"==\n", "line 1: a section needs a program name"},
         {"type\n", "line 1: type needs characters"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseInputScript(c.script).error, c.error) << c.script;
+}
+
+TEST(InputScript, TextIsLiteralButForItsThreeEscapes) {
+    struct Case {
+        const char* script;
+        std::string text;
+    } cases[] = {
+        {"type C:\\GAME\\q\n", "C:\\GAME\\q"},  // no escapes there
+        {"type ends in \\", "ends in \\"},
+        {"type \\\\n\n", "\\n"},  // an escaped backslash, then the letter n
+        {"type \\n\\e\\\\\n", "\r\x1b\\"},
+        {"type # no comment\n", "# no comment"},
+        {"line a # b\n", "a # b\r"},
+    };
+    for (const Case& c : cases) {
+        ScriptParse s = parseInputScript(c.script);
+        ASSERT_EQ(s.error, "") << c.script;
+        EXPECT_EQ(s.sections.at(0).events.at(0).text, c.text) << c.script;
+    }
+}
+
+TEST(InputScript, CommentsMayFollowKeysAndSectionNames) {
+    ScriptParse s = parseInputScript("== intro   # the title\n@12 press Right # hold it\n@40 release Right#\n");
+    ASSERT_EQ(s.error, "");
+    EXPECT_EQ(s.sections.at(0).program, "intro");
+    ASSERT_EQ(s.sections.at(0).events.size(), 2u);
+    EXPECT_EQ(s.sections[0].events[0].scanCode, 77);
+    EXPECT_EQ(s.sections[0].events[1].scanCode, 77);
+    EXPECT_EQ(parseInputScript("@1 press # nothing\n").error, "line 1: unknown key \"\"");
 }
 
 TEST(InputScript, KeyNamesAndKeystrokes) {
