@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -48,7 +49,10 @@ void readShotList(Pc& pc, const std::string& text) {
 void loadInputScript(Pc& pc) {
     if (pc.scriptPath.empty()) return;
     std::ifstream in(pc.scriptPath, std::ios::binary);
-    if (!in) refuseSetting("BRANNOCH_INPUT", pc.scriptPath, "the input script cannot be read");
+    // A folder opens like a file and then reads as an empty script.
+    std::error_code ignored;
+    if (!in || std::filesystem::is_directory(pc.scriptPath, ignored))
+        refuseSetting("BRANNOCH_INPUT", pc.scriptPath, "the input script cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     ScriptParse script = parseInputScript(text.str());
