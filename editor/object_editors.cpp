@@ -107,6 +107,11 @@ void stepBaddieKind(Editor& editor, Baddie& baddie, int step) {
     baddie.firstFrame = editor.choice.baddieKinds.at(next).firstFrame;
 }
 
+int16_t proposedFrameSpan(const Editor& editor) {
+    const int frames = editor.baddieKind >= 1 ? editor.choice.baddieKinds.at(editor.baddieKind).frameCount : 0;
+    return sub16(frames, 1);
+}
+
 void askBaddieValues(Editor& editor, Baddie& b) {
     Pc& pc = editor.pc;
     startPrompts(editor);
@@ -119,8 +124,7 @@ void askBaddieValues(Editor& editor, Baddie& b) {
         if (b.killable != 0 && b.killable != -1) continue;
         nextPrintZone(pc);
         b.shoots = inputInteger(pc, "shoot (0/-1)");
-        const int frames = editor.baddieKind >= 1 ? editor.choice.baddieKinds.at(editor.baddieKind).frameCount : 0;
-        b.frameSpan = sub16(frames, 1);
+        b.frameSpan = proposedFrameSpan(editor);
         consolePrint(pc, "I think this number of frames");
         nextPrintZone(pc);
         consolePrint(pc, displayNumber(static_cast<long long>(b.frameSpan)) + " ");

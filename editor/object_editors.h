@@ -20,6 +20,10 @@ int16_t firstEnergyPicture(const Editor& editor);
 // kind chosen nothing changes.
 void stepBaddieKind(Editor& editor, Baddie& baddie, int step);
 
+// The frame span offered for a new baddie: the current kind's frames less one, -1
+// before any kind was picked.
+int16_t proposedFrameSpan(const Editor& editor);
+
 // Asks a baddie's values from "move type" to "Bad traslate speed", starting again at
 // "move type" whenever one is out of its range; then the baddie is in use.
 void askBaddieValues(Editor& editor, Baddie& baddie);

@@ -1,0 +1,97 @@
+#include "editor/editor_helpers.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/display.h"
+#include "platform/pc_state.h"
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "brannoch-editor-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+std::string TempFolder::dosPrefix() const {
+    std::string relative = fs::relative(path, fs::current_path()).string();
+    for (char& c : relative)
+        if (c == '/') c = '\\';
+    return relative + "\\";
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((path / name).parent_path());
+    std::ofstream out(path / name, std::ios::binary);
+    out << bytes;
+}
+
+std::string TempFolder::read(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+namespace {
+PcPtr makePc() {
+    ::setenv("BRANNOCH_VIDEO", "headless", 1);
+    ::setenv("BRANNOCH_AUDIO", "none", 1);
+    for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_MAX_FRAMES", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
+                             "BRANNOCH_RECORD", "BRANNOCH_TRACE"})
+        ::unsetenv(name);
+    char name[] = "editor_tests";
+    char* argv[] = {name, nullptr};
+    return createPc(PROGRAM_ROOM, 1, argv);
+}
+}  // namespace
+
+EditorFixture::EditorFixture() : pc(makePc()), editor(std::make_unique<editor::Editor>(*pc)) {
+    editor->folder = folder.dosPrefix();
+    setGraphicsMode(*pc);
+}
+
+void EditorFixture::type(const std::string& keys) {
+    for (char c : keys) pc->script.untimed.push_back(c);
+}
+
+void EditorFixture::typeLines(const std::vector<int>& numbers) {
+    for (int n : numbers) type(std::to_string(n) + "\r");
+}
+
+bool EditorFixture::allTyped() const { return pc->script.untimed.empty() && pc->keyboard.buffer.empty(); }
+
+uint8_t EditorFixture::screenAt(int x, int y) const { return screenPixels(*pc)[y * SCREEN_WIDTH + x]; }
+
+std::string textImage(int width, int height, uint8_t colour, int words) {
+    std::vector<int> items{width * 8, height};
+    const int pixels = width * height;
+    for (int i = 0; i < pixels; i += 2) items.push_back(colour | ((i + 1 < pixels ? colour : 0) << 8));
+    items.resize(static_cast<size_t>(words), 0);
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        text += std::to_string(static_cast<int16_t>(items[i]));
+        text += (i % 16 == 15 || i + 1 == items.size()) ? "\r\n" : ",";
+    }
+    return text;
+}
+
+std::string baddieFile(int frames, uint8_t base) {
+    std::string text = std::to_string(frames) + ",0\r\n";
+    for (int f = 1; f <= frames; ++f) text += textImage(4, 4, static_cast<uint8_t>(base + f), 1029);
+    return text;
+}
+
+std::vector<uint8_t> imageBytes(int width, int height, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> bytes{static_cast<uint8_t>((width * 8) & 0xFF), static_cast<uint8_t>((width * 8) >> 8),
+                               static_cast<uint8_t>(height & 0xFF), static_cast<uint8_t>(height >> 8)};
+    for (uint8_t p : pixels) bytes.push_back(p);
+    return bytes;
+}
