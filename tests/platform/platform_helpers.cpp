@@ -50,11 +50,13 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::filesystem::path& directory, const std::map<std::string, std::string>& settings) {
-    std::filesystem::path out = directory / ".child-out", err = directory / ".child-err";
-    pid_t pid = fork();
-    if (pid == 0) {
+RunningChild startChild(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::filesystem::path& directory, const std::map<std::string, std::string>& settings) {
+    RunningChild child;
+    child.out = directory / ".child-out";
+    child.err = directory / ".child-err";
+    child.pid = fork();
+    if (child.pid == 0) {
         if (chdir(directory.c_str()) != 0) _exit(126);
         for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
                                  "BRANNOCH_MAX_FRAMES", "BRANNOCH_CHAIN_PLACE"})
@@ -62,7 +64,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
         setenv("BRANNOCH_VIDEO", "headless", 1);
         setenv("BRANNOCH_AUDIO", "none", 1);
         for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        if (!freopen(child.out.c_str(), "w", stdout) || !freopen(child.err.c_str(), "w", stderr)) _exit(126);
         std::vector<char*> argv;
         std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -71,13 +73,22 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    return child;
+}
+
+ChildResult finishChild(const RunningChild& child) {
     ChildResult result;
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(child.pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readWholeFile(out);
-    result.err = readWholeFile(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
+    result.out = readWholeFile(child.out);
+    result.err = readWholeFile(child.err);
+    std::filesystem::remove(child.out);
+    std::filesystem::remove(child.err);
     return result;
+}
+
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& directory, const std::map<std::string, std::string>& settings) {
+    return finishChild(startChild(program, arguments, directory, settings));
 }

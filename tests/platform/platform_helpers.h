@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -28,5 +29,13 @@ struct ChildResult {
     std::string out, err;
 };
 // Runs a program as a child in its own directory with extra environment variables.
+struct RunningChild {
+    int pid = -1;
+    std::filesystem::path out, err;
+};
+RunningChild startChild(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::filesystem::path& directory, const std::map<std::string, std::string>& settings);
+// Waits for a started child to end.
+ChildResult finishChild(const RunningChild& child);
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::filesystem::path& directory, const std::map<std::string, std::string>& settings);

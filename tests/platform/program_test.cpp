@@ -1,6 +1,8 @@
 // The platform end to end: the small test program run as a child in its own game
 // directory, through program replacement, frame limits, the SDL face and bad settings.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -104,6 +106,21 @@ TEST(FramesProgram, KeysAndTheFrameLimitOnBothFaces) {
         EXPECT_EQ(r.status, 0) << video << r.err;
         EXPECT_EQ(r.out, "frame 1 right held\nframe 4 key 113\n") << video;
     }
+}
+
+TEST(FramesProgram, AClosedWindowEndsTheRunWithStatusZeroAndItsLastScreen) {
+    TempDir game, shots;
+    RunningChild child = startChild(PROGRAM, {"frames"}, game.path,
+                                    {{"BRANNOCH_VIDEO", "sdl"}, {"BRANNOCH_SHOTS", shots.path.string()},
+                                     {"BRANNOCH_SHOT_AT", "1,last"}, {"SDL_VIDEODRIVER", "dummy"}});
+    // The window is open once its first frame is there. SDL turns a termination signal
+    // into the quit event that closing the window sends.
+    for (int tries = 0; tries < 1000 && !fs::exists(shots.path / "1-engine-1.png"); ++tries) usleep(5000);
+    usleep(20000);
+    kill(child.pid, SIGTERM);
+    ChildResult r = finishChild(child);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(shots.path / "1-engine-last.png"));
 }
 
 TEST(BadSettings, AreNamedAndEndTheRunWithoutACrash) {
