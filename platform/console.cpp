@@ -6,6 +6,7 @@
 #include "error.h"
 #include "font8x8.h"
 #include "pc_internal.h"
+#include "speaker.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ inline constexpr int TEXT_ROWS = SCREEN_HEIGHT / 8;    // 25
 inline constexpr int TEXT_COLUMNS = SCREEN_WIDTH / 8;  // 40
 inline constexpr int ZONE_WIDTH = 14;
 inline constexpr size_t LONGEST_LINE = 255;
+inline constexpr char BELL = 7;
 inline constexpr char BACKSPACE = 8;
 inline constexpr char ENTER = 13;
 
@@ -101,6 +103,7 @@ int textColour(const Pc& pc) { return pc.console.colour; }
 void consolePrint(Pc& pc, std::string_view text) {
     for (char c : text) {
         if (c == '\n') newLine(pc);
+        else if (c == BELL) bell(pc);  // sounds, and takes no cell
         else putCharacter(pc, static_cast<uint8_t>(c));
     }
 }

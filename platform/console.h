@@ -9,7 +9,8 @@ struct Pc;
 void locate(Pc& pc, int row, int column);  // 1-based cells
 void setTextColour(Pc& pc, int colour);
 int textColour(const Pc& pc);
-// Prints at the cursor; "\n" starts a new line; the screen scrolls past row 25.
+// Prints at the cursor; "\n" starts a new line, "\a" sounds the bell; the screen scrolls
+// past row 25.
 void consolePrint(Pc& pc, std::string_view text);
 void consoleNewLine(Pc& pc);
 // Moves the cursor to the next print zone (zones are 14 columns wide).

@@ -118,6 +118,23 @@ TEST(Console, ABadNumberIsAnsweredWithRedoFromStart) {
     EXPECT_EQ(rowText(*pc, 6), "X? 9");
 }
 
+TEST(Console, TheBellCharacterSoundsInsteadOfTakingACell) {
+    TempDir dir;
+    PcPtr pc = headlessPc(dir);
+    consolePrint(*pc, "A\aB");
+    EXPECT_EQ(rowText(*pc, 1), "AB");
+
+    std::string wav = (dir.path / "bell.wav").string();
+    PcPtr ringing = headlessPc(dir, "", {{"BRANNOCH_AUDIO", wav}});
+    runProgram(*ringing, [&] {
+        consolePrint(*ringing, "\a");
+        elapse(*ringing, 0.5);
+    });
+    std::string bytes = readWholeFile(wav);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_NE(bytes.find_first_not_of('\0', 44), std::string::npos);  // not silence
+}
+
 TEST(Console, ClearingTheScreenHomesTheCursor) {
     TempDir dir;
     PcPtr pc = headlessPc(dir);
