@@ -296,7 +296,9 @@ std::string toCodePage437(const char* utf8) {
             continue;
         }
         int length = (*s >= 0xF0) ? 4 : (*s >= 0xE0) ? 3 : 2;
-        std::string character(reinterpret_cast<const char*>(s), static_cast<size_t>(length));
+        // A character cut short by the end of the text is taken as far as it goes.
+        std::string character(reinterpret_cast<const char*>(s),
+                              strnlen(reinterpret_cast<const char*>(s), static_cast<size_t>(length)));
         std::string_view table = UPPER_HALF;
         int code = 0x80;
         for (size_t i = 0; i < table.size(); ++code) {
