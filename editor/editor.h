@@ -37,21 +37,26 @@ inline constexpr int TEXT_COLOUR = 200;
 
 struct Block {
     int16_t inUse = 0, x = 0, y = 0, kind = 1;
+    bool operator==(const Block&) const = default;
 };
 struct BackItem {
     int16_t inUse = 0, x = 0, y = 0, kind = 1;
+    bool operator==(const BackItem&) const = default;
 };
 struct Coin {
     int16_t inUse = 0, x = 0, y = 0, kind = 1, value = 0;
+    bool operator==(const Coin&) const = default;
 };
 struct EnergyItem {
     int16_t inUse = 0, x = 0, y = 0, kind = 1, value = 0;
+    bool operator==(const EnergyItem&) const = default;
 };
 struct Baddie {
     int16_t inUse = 0;
     int16_t startX = 0, startY = 0, moveType = 0, value = 0, killable = 0, shoots = 0;
     int16_t firstFrame = 1, frameSpan = 0, leftX = 0, upY = 0, rightX = 0, downY = 0;
     int16_t badType = 0, delay = 0, speed = 0;
+    bool operator==(const Baddie&) const = default;
 };
 
 struct EditorRoom {
