@@ -1,8 +1,10 @@
-// The demo game played headless: the intro shows its title with music, and a scripted
-// walk from the first room crosses into others.
+// The demo game played headless: the intro shows its title with music, a scripted walk
+// from the first room crosses into others, and a scripted tour enters every room.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -68,6 +70,57 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
     EXPECT_EQ(last.find("cash=0 "), std::string::npos) << "no cash picked up on the way: " << last;
     // The pick-ups and the shot were heard.
     EXPECT_GT(loudestSecond(dir.get("walk.wav")), 200.0);
+}
+#endif
+
+#ifdef BRANNOCH_ENGINE_PATH
+// One scripted tour through every room of the demo level and through openings of all
+// four sides, both ways along the row of halls: where each crossing puts the player
+// tells that the way the script takes is there, and nothing on the way ends the game.
+TEST(DemoPlay, AScriptedTourEntersEveryRoom) {
+    ScratchDir dir;
+    buildDemoInto(dir.path);
+    fs::copy_file(BRANNOCH_ENGINE_PATH, dir.path / "data.dat");
+    fs::copy_file(fs::path(BRANNOCH_SOURCE_DIR) / "tests" / "tools" / "data" / "demo_tour.txt", dir.path / "tour.txt");
+    auto run = runProgram((dir.path / "data.dat").string(), dir.path,
+                          {"BRANNOCH_VIDEO=headless", "BRANNOCH_INPUT=tour.txt", "BRANNOCH_TRACE=trace.txt",
+                           "BRANNOCH_MAX_FRAMES=720", "BRANNOCH_SEED=1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    struct Step {
+        int frame, roomX, roomY, x, y, energy;
+        long cash;
+    };
+    std::vector<Step> steps;
+    std::istringstream trace(dir.get("trace.txt"));
+    std::string line;
+    while (std::getline(trace, line)) {
+        Step s{};
+        ASSERT_EQ(std::sscanf(line.c_str(), "frame=%d room=%d,%d x=%d y=%d image=%*d energy=%d cash=%ld", &s.frame, &s.roomX,
+                              &s.roomY, &s.x, &s.y, &s.energy, &s.cash),
+                  7)
+            << line;
+        steps.push_back(s);
+    }
+    ASSERT_EQ(steps.size(), 720u);
+    std::string visited = "1,1";
+    std::set<std::pair<int, int>> rooms{{1, 1}};
+    for (size_t i = 1; i < steps.size(); ++i) {
+        const Step &a = steps[i - 1], &b = steps[i];
+        EXPECT_GE(b.energy, 0) << "frame " << b.frame;
+        if (a.roomX == b.roomX && a.roomY == b.roomY) continue;
+        visited += " " + std::to_string(b.roomX) + "," + std::to_string(b.roomY);
+        rooms.insert({b.roomX, b.roomY});
+        // The arrival spot of each side; the other coordinate is carried over, give or
+        // take the steps of the crossing frame before the one that crossed.
+        int dx = b.roomX - a.roomX, dy = b.roomY - a.roomY;
+        ASSERT_EQ(std::abs(dx) + std::abs(dy), 1) << "frame " << b.frame;
+        int arrival = dx == 1 ? 4 : dx == -1 ? 285 : dy == 1 ? 7 : 169;
+        EXPECT_EQ(dx != 0 ? b.x : b.y, arrival) << "frame " << b.frame;
+        EXPECT_LE(std::abs(dx != 0 ? b.y - a.y : b.x - a.x), 10) << "frame " << b.frame;
+    }
+    EXPECT_EQ(visited, "1,1 2,1 3,1 3,2 4,2 3,2 2,2 2,3 1,3 2,3 3,3");
+    EXPECT_EQ(rooms.size(), 9u);
+    EXPECT_GT(steps.back().cash, 0);
 }
 #endif
 
