@@ -1,5 +1,10 @@
 #include "editor/editor_helpers.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -94,4 +99,51 @@ std::vector<uint8_t> imageBytes(int width, int height, const std::vector<uint8_t
                                static_cast<uint8_t>(height & 0xFF), static_cast<uint8_t>(height >> 8)};
     for (uint8_t p : pixels) bytes.push_back(p);
     return bytes;
+}
+
+RoomRun runRoom(const std::filesystem::path& folder, const std::string& script) {
+    {
+        std::ofstream out(folder / "input.txt", std::ios::binary);
+        out << script;
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("BRANNOCH_", 0) != 0) env.push_back(entry);
+    }
+    env.push_back("BRANNOCH_VIDEO=headless");
+    env.push_back("BRANNOCH_AUDIO=none");
+    env.push_back("BRANNOCH_INPUT=input.txt");
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string program = BRANNOCH_ROOM_PATH;
+    const fs::path errPath = folder / "room.stderr";
+    std::string name = "room";
+    char* argv[] = {name.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+        ::execve(program.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    for (int waited = 0;; ++waited) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        if (waited > 60000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        ::usleep(1000);
+    }
+    RoomRun result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.err = text.str();
+    return result;
 }

@@ -41,3 +41,11 @@ std::string textImage(int width, int height, uint8_t colour, int words);
 std::string baddieFile(int frames, uint8_t base);
 // The words of an image as bytes, for drawing straight into a picture.
 std::vector<uint8_t> imageBytes(int width, int height, const std::vector<uint8_t>& pixels);
+
+struct RoomRun {
+    int status = -1;
+    std::string err;
+};
+// Runs the real editor headless as a child process in the folder with the input script;
+// killed after a minute.
+RoomRun runRoom(const std::filesystem::path& folder, const std::string& script);
