@@ -138,6 +138,7 @@ TEST(BadSettings, AreNamedAndEndTheRunWithoutACrash) {
         {"BRANNOCH_SEED", "1.5", "BRANNOCH_SEED=\"1.5\""},
         {"BRANNOCH_ASPECT", "wide", "BRANNOCH_ASPECT=\"wide\""},
         {"BRANNOCH_INPUT", "/nonexistent/script", "BRANNOCH_INPUT=\"/nonexistent/script\""},
+        {"BRANNOCH_SHOTS", "/nonexistent/shots", "BRANNOCH_SHOTS=\"/nonexistent/shots\": not a folder"},
         {"BRANNOCH_INPUT", ".", "BRANNOCH_INPUT=\".\": the input script cannot be read"},
     };
     for (const Case& c : cases) {
