@@ -27,52 +27,64 @@ inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) 
 
 static_assert(std::endian::native == std::endian::little, "images and glyph masks are read as little-endian bytes");
 
-constexpr uint64_t LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7FULL;
-
-// Eight pixels of an image laid over eight of a layer: the image's colour 0 is clear.
-uint64_t laidOver(uint64_t under, uint64_t over) {
-    // Each byte's high bit tells whether any bit of that byte of the image is set.
-    const uint64_t inked = (((over & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | over) & ~LOW_SEVEN_BITS;
-    const uint64_t mask = (inked >> 7) * 0xFF;
-    return (under & ~mask) | over;
+// Pixels as a whole word: an unsigned integer of 4 or 8, or a vector of 16.
+template <typename Word>
+Word wordAt(const uint8_t* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
-uint64_t eightAt(const uint8_t* bytes) {
-    uint64_t eight;
-    std::memcpy(&eight, bytes, 8);
-    return eight;
+template <typename Word>
+void storeWord(uint8_t* bytes, Word word) {
+    std::memcpy(bytes, &word, sizeof word);
+}
+
+// The pixels of an image laid over those of a layer: the image's colour 0 is clear.
+template <typename Word>
+Word laidOver(Word under, Word over) {
+    constexpr Word LOW_SEVEN_BITS = static_cast<Word>(~Word{0}) / 0xFF * 0x7F;
+    // Each byte's high bit tells whether any bit of that byte of the image is set.
+    const Word inked = (((over & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | over) & ~LOW_SEVEN_BITS;
+    const Word mask = (inked >> 7) * 0xFF;
+    return (under & ~mask) | over;
 }
 
 // Sixteen pixels at once, as the compiler's vector type (one vector register).
 using Sixteen = uint8_t __attribute__((vector_size(16)));
 
-Sixteen sixteenAt(const uint8_t* bytes) {
-    Sixteen sixteen;
-    std::memcpy(&sixteen, bytes, 16);
-    return sixteen;
-}
-
+template <>
 Sixteen laidOver(Sixteen under, Sixteen over) {
     const Sixteen clear = reinterpret_cast<Sixteen>(over == 0);  // all ones where the image is clear
     return (under & clear) | over;
 }
 
-// Copies the pixels of a row that are not colour 0, sixteen or eight at a time. The last
-// block may overlap the ones before; it is read before anything is written, so those
-// pixels get the same value twice.
+// Copies the pixels of a row that are not colour 0 a word at a time, for rows of one to
+// two words. The two words overlap unless the row is exactly two; both are read before
+// anything is written, so the shared pixels get the same value twice.
+template <typename Word>
+void copyOpaqueTwoWords(uint8_t* out, const uint8_t* in, long long count) {
+    constexpr long long SIZE = sizeof(Word);
+    const Word first = laidOver(wordAt<Word>(out), wordAt<Word>(in));
+    const Word last = laidOver(wordAt<Word>(out + count - SIZE), wordAt<Word>(in + count - SIZE));
+    storeWord(out, first);
+    storeWord(out + count - SIZE, last);
+}
+
+// Copies the pixels of a row that are not colour 0, in the widest words the row holds.
+// As above, the last word of a long row may overlap the one before it and is read first.
 void copyOpaque(uint8_t* out, const uint8_t* in, long long count) {
-    if (count >= 16) {
-        const Sixteen last = laidOver(sixteenAt(out + count - 16), sixteenAt(in + count - 16));
-        for (long long i = 0; i + 16 < count; i += 16) {
-            const Sixteen sixteen = laidOver(sixteenAt(out + i), sixteenAt(in + i));
-            std::memcpy(out + i, &sixteen, 16);
-        }
-        std::memcpy(out + count - 16, &last, 16);
+    if (count >= 32) {
+        const Sixteen last = laidOver(wordAt<Sixteen>(out + count - 16), wordAt<Sixteen>(in + count - 16));
+        for (long long i = 0; i + 16 < count; i += 16)
+            storeWord(out + i, laidOver(wordAt<Sixteen>(out + i), wordAt<Sixteen>(in + i)));
+        storeWord(out + count - 16, last);
+    } else if (count >= 16) {
+        copyOpaqueTwoWords<Sixteen>(out, in, count);
     } else if (count >= 8) {
-        const uint64_t first = laidOver(eightAt(out), eightAt(in));
-        const uint64_t last = laidOver(eightAt(out + count - 8), eightAt(in + count - 8));
-        std::memcpy(out, &first, 8);
-        std::memcpy(out + count - 8, &last, 8);
+        copyOpaqueTwoWords<uint64_t>(out, in, count);
+    } else if (count >= 4) {
+        copyOpaqueTwoWords<uint32_t>(out, in, count);
     } else {
         for (long long i = 0; i < count; ++i) out[i] = in[i] != 0 ? in[i] : out[i];
     }
