@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -88,7 +89,7 @@ struct Flood {
     };
     std::vector<const Room*> rooms;
     std::vector<std::array<long, 4>> neighbour;  // index into rooms per side, or -1
-    std::vector<std::vector<bool>> solid, seen;
+    std::vector<std::vector<uint8_t>> solid, seen;  // bytes: much quicker than bits here
     std::vector<bool> entered;
     std::vector<std::array<std::vector<bool>, 4>> crossed;
     std::vector<std::vector<bool>> coins, energies;
@@ -99,13 +100,13 @@ struct Flood {
 
     void addRoom(const Room& room) {
         rooms.push_back(&room);
-        std::vector<bool> s(static_cast<size_t>(GRID_W * GRID_H), false);
+        std::vector<uint8_t> s(static_cast<size_t>(GRID_W * GRID_H), 0);
         for (const auto& b : room.blocks)
             for (long x = b.x - 15; x < b.x + 9; ++x)
                 for (long y = b.y - 25; y < b.y + 9; ++y)
-                    if (inGrid(x, y)) s[cell(x, y)] = true;
+                    if (inGrid(x, y)) s[cell(x, y)] = 1;
         solid.push_back(std::move(s));
-        seen.emplace_back(static_cast<size_t>(GRID_W * GRID_H), false);
+        seen.emplace_back(static_cast<size_t>(GRID_W * GRID_H), 0);
         entered.push_back(false);
         std::array<std::vector<bool>, 4> c;
         for (int side = 0; side < 4; ++side) c[static_cast<size_t>(side)].assign(room.edges[side].size(), false);
@@ -114,11 +115,11 @@ struct Flood {
         energies.emplace_back(room.energies.size(), false);
     }
 
-    bool blocked(size_t r, long x, long y) const { return inGrid(x, y) && solid[r][cell(x, y)]; }
+    bool blocked(size_t r, long x, long y) const { return inGrid(x, y) && solid[r][cell(x, y)] != 0; }
 
     void visit(size_t r, long x, long y) {
         if (!inGrid(x, y) || seen[r][cell(x, y)]) return;
-        seen[r][cell(x, y)] = true;
+        seen[r][cell(x, y)] = 1;
         entered[r] = true;
         const Room& room = *rooms[r];
         for (size_t i = 0; i < room.coins.size(); ++i) {
