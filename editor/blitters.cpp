@@ -30,8 +30,12 @@ void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int 
         const int columns = static_cast<int>(std::min<long long>(endColumn, pixelBytes - rowStart));
         const uint8_t* source = pixels + rowStart;
         const int base = (y + r) * SCREEN_WIDTH + x;  // plus c stays on the row
-        for (int c = firstColumn; c < columns; ++c)
-            if (source[c] != transparent) destination[base + c] = source[c];
+        // A select rather than a branch, so the row runs as vector blends; a transparent
+        // pixel writes back the byte that was there.
+        uint8_t* target = destination + base + firstColumn;
+        const uint8_t* from = source + firstColumn;
+        const int count = columns - firstColumn;
+        for (int c = 0; c < count; ++c) target[c] = from[c] == transparent ? target[c] : from[c];
     }
 }
 

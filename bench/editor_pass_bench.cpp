@@ -1,0 +1,108 @@
+// One pass of the editor's placing loop over a full room, against plain copies of the
+// same picture bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "editor/canvas.h"
+#include "editor/editor.h"
+#include "platform/display.h"
+#include "platform/pc.h"
+
+using namespace editor;
+
+namespace {
+
+std::vector<uint8_t> image(int width, int height, int words) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(words) * 2, 0);
+    bytes[0] = static_cast<uint8_t>((width * 8) & 0xFF);
+    bytes[1] = static_cast<uint8_t>((width * 8) >> 8);
+    bytes[2] = static_cast<uint8_t>(height);
+    for (int i = 0; i < width * height; ++i) bytes[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(i % 3 ? 17 : 0);
+    return bytes;
+}
+
+void fillRoom(Editor& e) {
+    e.choice.blocks.count = 1;
+    e.choice.blocks.images.at(1) = image(20, 20, 405);
+    e.choice.backItems.count = 1;
+    e.choice.backItems.images.at(1) = image(40, 40, 1605);
+    e.choice.energyItems.count = 1;
+    e.choice.energyItems.images.at(1) = image(20, 20, 405);
+    e.choice.coins.count = 1;
+    e.choice.coins.images.at(1) = image(10, 10, 105);
+    e.baddieFrameCount = 1;
+    e.baddieFrames = image(32, 32, 1029);
+    EditorRoom& r = e.room;
+    for (int i = 1; i <= BLOCK_SLOTS; ++i) r.blocks.at(i) = {-1, int16_t(i * 13 % 300), int16_t(i * 7 % 190), 1};
+    for (int i = 1; i <= BACK_SLOTS; ++i) r.backItems.at(i) = {-1, int16_t(i * 15), int16_t(i * 9), 1};
+    for (int i = 1; i <= ENERGY_SLOTS; ++i) r.energyItems.at(i) = {-1, int16_t(i * 6), int16_t(i * 3), 1, 0};
+    for (int i = 1; i <= COIN_SLOTS; ++i) r.coins.at(i) = {-1, int16_t(i * 3), int16_t(i * 2 % 195), 1, 0};
+    for (int i = 1; i <= BADDIE_SLOTS; ++i) {
+        Baddie& b = r.baddies.at(i);
+        b.inUse = -1;
+        b.startX = int16_t(i * 6 - 16);
+        b.startY = int16_t(i * 4 - 16);
+    }
+    for (size_t i = 0; i < e.backdropPicture.size(); ++i) e.backdropPicture[i] = static_cast<uint8_t>(i);
+}
+
+void BM_PlacingLoopPass(benchmark::State& state) {
+    ::setenv("BRANNOCH_VIDEO", "headless", 1);
+    ::setenv("BRANNOCH_AUDIO", "none", 1);
+    char name[] = "editor_pass_bench";
+    char* argv[] = {name, nullptr};
+    auto pc = createPc(PROGRAM_ROOM, 1, argv);
+    setGraphicsMode(*pc);
+    auto e = std::make_unique<Editor>(*pc);
+    fillRoom(*e);
+    for (auto _ : state) {
+        composeRoom(*e);
+        showWorkPicture(*e);
+        benchmark::DoNotOptimize(screenPixels(*pc));
+    }
+}
+BENCHMARK(BM_PlacingLoopPass);
+
+void BM_ComposeRoomOnly(benchmark::State& state) {
+    ::setenv("BRANNOCH_VIDEO", "headless", 1);
+    ::setenv("BRANNOCH_AUDIO", "none", 1);
+    char name[] = "editor_pass_bench";
+    char* argv[] = {name, nullptr};
+    auto pc = createPc(PROGRAM_ROOM, 1, argv);
+    auto e = std::make_unique<Editor>(*pc);
+    fillRoom(*e);
+    for (auto _ : state) {
+        composeRoom(*e);
+        benchmark::DoNotOptimize(e->workPicture.data());
+    }
+}
+BENCHMARK(BM_ComposeRoomOnly);
+
+// The two whole-picture copies of a pass (backdrop to work picture, work picture to screen).
+void BM_MemcpyTwoPictures(benchmark::State& state) {
+    std::vector<uint8_t> a(64000, 1), b(64000), c(64000);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), 64000);
+        benchmark::DoNotOptimize(b.data());
+        std::memcpy(c.data(), b.data(), 64000);
+        benchmark::DoNotOptimize(c.data());
+    }
+}
+BENCHMARK(BM_MemcpyTwoPictures);
+
+void BM_MemcpyOnePicture(benchmark::State& state) {
+    std::vector<uint8_t> a(64000, 1), b(64000);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), 64000);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_MemcpyOnePicture);
+
+}  // namespace
+
+BENCHMARK_MAIN();
