@@ -7,7 +7,8 @@
 
 namespace {
 
-// The entry of a folder whose name equals the component in any case.
+// The entry of a folder whose name equals the component in any case; of several that
+// differ only in case, the first in name order, as for every other DOS name.
 std::string matchInFolder(const std::string& folder, std::string_view component) {
     if (component == "." || component == "..") return component == "." ? "." : "..";
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
@@ -15,11 +16,7 @@ std::string matchInFolder(const std::string& folder, std::string_view component)
     std::string found;
     while (dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (name == component) {
-            found = name;
-            break;
-        }
-        if (found.empty() && sameTextIgnoringCase(name, component)) found = name;
+        if (sameTextIgnoringCase(name, component) && (found.empty() || name < found)) found = name;
     }
     closedir(dir);
     return found;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/dos_path.h"
+#include "platform/pc_internal.h"
 #include "shared/game_dir.h"
 
 namespace {
@@ -24,6 +25,19 @@ TEST(DosNameLookup, EverySpellingReachesTheFirstInNameOrder) {
         return seen + hostPathForWrite("DATA.TXT") + " " + hostPathForRead("ONLY.DAT");
     }),
               "c c c c upper upper only only DATA.txt Only.Dat");
+}
+
+// The names the command processor types and the programs it starts follow the same rule.
+TEST(DosNameLookup, CommandFilesReachTheFirstInNameOrderToo) {
+    GameDir dir;
+    dir.put("read.me", "lower");
+    dir.put("READ.ME", "upper");
+    dir.put("Docs/Guide.Txt", "guide");
+    EXPECT_EQ(dir.run([] {
+        return findGameFile("read.me") + " " + findGameFile("Read.Me") + " " + findGameFile("docs\\guide.txt") + " [" +
+               findGameFile("missing") + "]";
+    }),
+              "READ.ME READ.ME Docs/Guide.Txt []");
 }
 
 }  // namespace
