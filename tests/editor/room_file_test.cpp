@@ -229,3 +229,16 @@ TEST(OpenRoom, FailsWithTheSystemsMessages) {
         }
     }
 }
+
+TEST(OpenRoom, EndsOnFilesOfStrayCharacters) {
+    for (const char* text : {"", "   ", "\n\n\n", ",,,,", "\r\n\r\n", "\"[bad]\"\r\n-5\r\n-5\r\n", "\"", "x,y,z"}) {
+        EditorFixture f;
+        f.folder.write("test.dat", text);
+        try {
+            openRoom(*f.editor);
+        } catch (const BasicError& e) {
+            EXPECT_STREQ(e.what(), "Input past end of file") << text;
+        }
+        EXPECT_EQ(f.editor->room.baddies.at(1).inUse, 0) << text;
+    }
+}
