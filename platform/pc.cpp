@@ -121,9 +121,14 @@ std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, c
 
     pc->scriptPath = environmentOr("BRANNOCH_INPUT", "");
     pc->shotDirectory = environmentOr("BRANNOCH_SHOTS", "");
+    // A missing screenshot folder is made, as a script's author would expect; one that
+    // cannot be made is refused before the run, not at every screenshot.
     std::error_code ignored;
-    if (!pc->shotDirectory.empty() && !std::filesystem::is_directory(pc->shotDirectory, ignored))
-        refuseSetting("BRANNOCH_SHOTS", pc->shotDirectory, "not a folder");
+    if (!pc->shotDirectory.empty()) {
+        std::filesystem::create_directories(pc->shotDirectory, ignored);
+        if (!std::filesystem::is_directory(pc->shotDirectory, ignored))
+            refuseSetting("BRANNOCH_SHOTS", pc->shotDirectory, "not a folder");
+    }
     readShotList(*pc, environmentOr("BRANNOCH_SHOT_AT", ""));
     std::string maxFrames = environmentOr("BRANNOCH_MAX_FRAMES", "");
     if (!maxFrames.empty()) pc->maxFrames = whole("BRANNOCH_MAX_FRAMES", maxFrames, 1, 2000000000);

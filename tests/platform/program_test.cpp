@@ -138,7 +138,7 @@ TEST(BadSettings, AreNamedAndEndTheRunWithoutACrash) {
         {"BRANNOCH_SEED", "1.5", "BRANNOCH_SEED=\"1.5\""},
         {"BRANNOCH_ASPECT", "wide", "BRANNOCH_ASPECT=\"wide\""},
         {"BRANNOCH_INPUT", "/nonexistent/script", "BRANNOCH_INPUT=\"/nonexistent/script\""},
-        {"BRANNOCH_SHOTS", "/nonexistent/shots", "BRANNOCH_SHOTS=\"/nonexistent/shots\": not a folder"},
+        {"BRANNOCH_SHOTS", "/proc/no/shots", "BRANNOCH_SHOTS=\"/proc/no/shots\": not a folder"},
         {"BRANNOCH_INPUT", ".", "BRANNOCH_INPUT=\".\": the input script cannot be read"},
     };
     for (const Case& c : cases) {
@@ -221,3 +221,12 @@ TEST_F(Chain, TheAudioFileCarriesOnAcrossTheHandOver) {
 }
 
 }  // namespace
+
+TEST(BadSettings, AMissingScreenshotFolderIsMade) {
+    TempDir game;
+    fs::path shots = game.path / "new" / "shots";
+    ChildResult r = runChild(PROGRAM, {"frames"}, game.path,
+                             {{"BRANNOCH_SHOTS", shots.string()}, {"BRANNOCH_SHOT_AT", "1"}, {"BRANNOCH_MAX_FRAMES", "1"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(shots / "1-engine-1.png"));
+}
