@@ -2,7 +2,6 @@
 // A temporary game directory for file tests. The DOS name layer works relative to the
 // current directory, and a test process must not change its own, so each check runs in
 // a forked child that enters the directory and hands its result back as text.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "support/run_inside.h"
 
 struct GameDir {
     std::filesystem::path path;
@@ -52,44 +52,9 @@ struct GameDir {
         return result;
     }
 
-    // Runs the check inside the directory in a child process and returns what it
-    // returned; a failure that escapes it comes back as "error: <message>".
+    // Runs the check inside the directory in a child process (tests/support/run_inside.h).
     std::string run(const std::function<std::string()>& check, const std::string& sub = "") const {
-        int fds[2];
-        if (::pipe(fds) != 0) std::abort();
-        pid_t child = ::fork();
-        if (child == 0) {
-            ::close(fds[0]);
-            std::string result;
-            if (::chdir((path / sub).c_str()) != 0) {
-                result = "cannot enter the directory";
-            } else {
-                try {
-                    result = check();
-                } catch (const BasicError& error) {
-                    result = std::string("error: ") + error.what();
-                } catch (const std::exception& error) {
-                    result = std::string("exception: ") + error.what();
-                }
-            }
-            size_t done = 0;
-            while (done < result.size()) {
-                ssize_t n = ::write(fds[1], result.data() + done, result.size() - done);
-                if (n <= 0) break;
-                done += static_cast<size_t>(n);
-            }
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        std::string result;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child crashed";
-        return result;
+        return runInsideDirectory(path / sub, check);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/error.h"
+#include "support/run_inside.h"
 #include "tools/game_builder.h"
 
 namespace fs = std::filesystem;
@@ -60,38 +61,7 @@ std::string readAllFrom(int fd) {
 }  // namespace
 
 std::string runInside(const fs::path& dir, const std::function<std::string()>& check) {
-    int fds[2];
-    if (::pipe(fds) != 0) std::abort();
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string result;
-        if (::chdir(dir.c_str()) != 0) {
-            result = "cannot enter the directory";
-        } else {
-            try {
-                result = check();
-            } catch (const BasicError& e) {
-                result = std::string("error: ") + e.what();
-            } catch (const std::exception& e) {
-                result = std::string("error: ") + e.what();
-            }
-        }
-        size_t done = 0;
-        while (done < result.size()) {
-            ssize_t n = ::write(fds[1], result.data() + done, result.size() - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string result = readAllFrom(fds[0]);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child crashed";
-    return result;
+    return runInsideDirectory(dir, check);
 }
 
 ProgramRun runProgram(const std::string& program, const fs::path& cwd, const std::vector<std::string>& environment,
