@@ -14,36 +14,6 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "brannoch-editor-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
-std::string TempFolder::dosPrefix() const {
-    std::string relative = fs::relative(path, fs::current_path()).string();
-    for (char& c : relative)
-        if (c == '/') c = '\\';
-    return relative + "\\";
-}
-
-void TempFolder::write(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((path / name).parent_path());
-    std::ofstream out(path / name, std::ios::binary);
-    out << bytes;
-}
-
-std::string TempFolder::read(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 namespace {
 PcPtr makePc() {

@@ -9,18 +9,9 @@
 
 #include "editor/editor.h"
 #include "platform/pc.h"
+#include "support/temp_dir.h"
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
-
-struct TempFolder {
-    TempFolder();
-    ~TempFolder();
-    std::filesystem::path path;
-    // The folder as a DOS prefix relative to the test's cwd ("..\..\tmp\x\").
-    std::string dosPrefix() const;
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-};
 
 struct EditorFixture {
     EditorFixture();

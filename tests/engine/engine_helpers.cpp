@@ -30,36 +30,6 @@ PcPtr makeHeadlessPc(const std::string& inputScript) {
     return pc;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "brannoch-engine-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
-std::string TempDir::dosPrefix() const {
-    std::string relative = fs::relative(path, fs::current_path()).string();
-    for (char& c : relative)
-        if (c == '/') c = '\\';
-    return relative + "\\";
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((path / name).parent_path());
-    std::ofstream out(path / name, std::ios::binary);
-    out << bytes;
-}
-
-std::string TempDir::read(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 RecordFile recordText(const std::string& text) {
     RecordFile file;

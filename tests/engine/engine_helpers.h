@@ -10,22 +10,13 @@
 #include "engine/game.h"
 #include "platform/pc.h"
 #include "shared/record_file.h"
+#include "support/temp_dir.h"
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
 // A headless PC with the kit's three layers and four sound slots, reading the input
 // script at that path when one is given.
 PcPtr makeHeadlessPc(const std::string& inputScript = "");
-
-struct TempDir {
-    TempDir();
-    ~TempDir();
-    std::filesystem::path path;
-    // The folder as a DOS directory prefix ("..\..\tmp\x\"), relative to the test's cwd.
-    std::string dosPrefix() const;
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-};
 
 // A record file opened for reading over the given text, as if read from disk.
 RecordFile recordText(const std::string& text);

@@ -9,25 +9,6 @@
 #include <sstream>
 #include <vector>
 
-TempDir::TempDir() {
-    std::random_device seed;
-    path = std::filesystem::temp_directory_path() /
-           ("brannoch-platform-" + std::to_string(getpid()) + "-" + std::to_string(seed()));
-    std::filesystem::create_directories(path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path file = path / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    return file.string();
-}
 
 PcPtr headlessPc(const TempDir& dir, const std::string& script, const std::map<std::string, std::string>& settings) {
     for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",

@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "support/temp_dir.h"
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir();
-    ~TempDir();
-    std::string write(const std::string& name, const std::string& bytes) const;
-};
 
 // Sets the scripted-run variables (headless, no audio, seed 1, plus `settings`) and
 // builds the PC. An input script, when given, is written to the directory first.
