@@ -1,5 +1,6 @@
 #include "display.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -171,6 +172,12 @@ void expandScreen(const Pc& pc, uint32_t* rgba, PixelOrder order) {
             std::memcpy(&colours[i], c, 4);
         }
     }
+    // Eight indices at a time from one load: the lookups, not the loads, should bound it.
     const uint8_t* pixels = d.screen.data();
-    for (int i = 0; i < SCREEN_BYTES; ++i) rgba[i] = colours[pixels[i]];
+    static_assert(SCREEN_BYTES % 8 == 0 && std::endian::native == std::endian::little);
+    for (int i = 0; i < SCREEN_BYTES; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, pixels + i, 8);
+        for (int k = 0; k < 8; ++k) rgba[i + k] = colours[(eight >> (8 * k)) & 0xFF];
+    }
 }
