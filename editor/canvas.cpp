@@ -72,9 +72,11 @@ void stepObject(int16_t& x, int16_t& y, char key) {
 
 int16_t stepPicture(int16_t kind, int step, int count) {
     if (count < 1) return kind;
-    int next = kind + step;
-    if (next > count) next = 1;
-    if (next < 1) next = count;
+    // Each direction wraps only at its own end: a kind left out of range by a room opened
+    // with other pictures steps back towards them rather than jumping to the far end.
+    const int next = kind + step;
+    if (step > 0 && next > count) return 1;
+    if (step < 0 && next < 1) return static_cast<int16_t>(count);
     return static_cast<int16_t>(next);
 }
 

@@ -44,6 +44,21 @@ TEST(StepObject, MovesInFivesAndWrapsAtTheEdges) {
     }
 }
 
+TEST(StepPicture, WrapsEachWayAtItsOwnEnd) {
+    struct Case {
+        int kind, step, count, want;
+    };
+    const Case cases[] = {
+        {3, 1, 3, 1}, {1, -1, 3, 3}, {2, 1, 3, 3}, {2, -1, 3, 1},
+        // A freed slot of an opened room may hold a kind beyond the pictures chosen now.
+        {7, -1, 3, 6}, {7, 1, 3, 1}, {0, 1, 3, 1}, {0, -1, 3, 3},
+        {2, 1, 0, 2}, {2, -1, 0, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stepPicture(static_cast<int16_t>(c.kind), c.step, c.count), c.want)
+            << c.kind << " " << c.step << " of " << c.count;
+}
+
 TEST(PlaceBlocks, StartsAtTheCornerAndStepsThroughThePicturesWithWrap) {
     struct Case {
         const char* keys;
