@@ -29,10 +29,12 @@ void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int 
         if (rowStart + firstColumn >= pixelBytes) return;
         const int columns = static_cast<int>(std::min<long long>(endColumn, pixelBytes - rowStart));
         const uint8_t* source = pixels + rowStart;
-        const int base = (y + r) * SCREEN_WIDTH + x;  // plus c stays on the row
+        // The offset is summed before it meets the pointer: at the left edge the row's
+        // start lies before the picture, and a pointer may not point there.
+        const int firstByte = (y + r) * SCREEN_WIDTH + x + firstColumn;
         // A select rather than a branch, so the row runs as vector blends; a transparent
         // pixel writes back the byte that was there.
-        uint8_t* target = destination + base + firstColumn;
+        uint8_t* target = destination + firstByte;
         const uint8_t* from = source + firstColumn;
         const int count = columns - firstColumn;
         for (int c = 0; c < count; ++c) target[c] = from[c] == transparent ? target[c] : from[c];
