@@ -1,15 +1,10 @@
 #include "e2e/intro_helpers.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -59,50 +54,13 @@ std::string GameDir::read(const std::string& relative) const {
 
 RunResult runProgram(const GameDir& dir, const std::string& program, const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& environment) {
-    std::string outPath = (dir.root / ".stdout").string(), errPath = (dir.root / ".stderr").string();
-    std::map<std::string, std::string> env{{"BRANNOCH_VIDEO", "headless"}, {"BRANNOCH_AUDIO", "none"},
-                                           {"BRANNOCH_SEED", "11"}};
-    for (const auto& [k, v] : environment) env[k] = v;
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("BRANNOCH_", 0) != 0) envText.push_back(entry);
-    }
-    for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
-    std::vector<char*> envp, argv;
-    for (std::string& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args{program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.root.c_str()) != 0) _exit(126);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int in = open("/dev/null", O_RDONLY);
-        dup2(out, 1), dup2(err, 2), dup2(in, 0);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+    std::vector<std::string> env{"BRANNOCH_SEED=11"};
+    for (const auto& [k, v] : environment) env.push_back(k + "=" + v);
+    ChildRun run = runHeadlessChild(program, program, arguments, dir.root, env);
     RunResult result;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = dir.read(".stdout");
-    result.err = dir.read(".stderr");
-    fs::remove(outPath);
-    fs::remove(errPath);
+    result.status = run.status;
+    result.out = run.out;
+    result.err = run.err;
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_child.h"
+
 namespace intro_e2e {
 
 struct GameDir {

@@ -1,8 +1,5 @@
 #include "editor/editor_helpers.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -76,44 +73,6 @@ RoomRun runRoom(const std::filesystem::path& folder, const std::string& script) 
         std::ofstream out(folder / "input.txt", std::ios::binary);
         out << script;
     }
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("BRANNOCH_", 0) != 0) env.push_back(entry);
-    }
-    env.push_back("BRANNOCH_VIDEO=headless");
-    env.push_back("BRANNOCH_AUDIO=none");
-    env.push_back("BRANNOCH_INPUT=input.txt");
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string program = BRANNOCH_ROOM_PATH;
-    const fs::path errPath = folder / "room.stderr";
-    std::string name = "room";
-    char* argv[] = {name.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0) ::_exit(126);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-        ::execve(program.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    for (int waited = 0;; ++waited) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) break;
-        if (waited > 60000) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        ::usleep(1000);
-    }
-    RoomRun result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    result.err = text.str();
-    return result;
+    ChildRun run = runHeadlessChild(BRANNOCH_ROOM_PATH, "room", {}, folder, {"BRANNOCH_INPUT=input.txt"});
+    return RoomRun{run.status, run.err};
 }

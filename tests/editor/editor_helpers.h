@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_child.h"
 #include "editor/editor.h"
 #include "platform/pc.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,5 @@
 #include "engine/engine_helpers.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -77,48 +74,8 @@ void holdKey(Pc& pc, int scanCode) { pc.keyboard.held.at(static_cast<size_t>(sca
 void letGoKey(Pc& pc, int scanCode) { pc.keyboard.held.at(static_cast<size_t>(scanCode)) = false; }
 
 RunResult runEngine(const std::filesystem::path& folder, const std::vector<std::string>& environment) {
-    const std::string program = BRANNOCH_ENGINE_PATH;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("BRANNOCH_", 0) != 0) env.push_back(entry);
-    }
-    env.push_back("BRANNOCH_VIDEO=headless");
-    env.push_back("BRANNOCH_AUDIO=none");
-    env.push_back("BRANNOCH_SEED=1");
-    for (const std::string& entry : environment) env.push_back(entry);
-    const std::filesystem::path errPath = folder / "engine.stderr";
-
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string name = "data.dat";
-    char* argv[] = {name.data(), nullptr};
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0) ::_exit(126);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-        ::execve(program.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    for (int waited = 0;; ++waited) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (waited > 60000) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        ::usleep(1000);
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    result.err = text.str();
-    return result;
+    std::vector<std::string> env{"BRANNOCH_SEED=1"};
+    env.insert(env.end(), environment.begin(), environment.end());
+    ChildRun run = runHeadlessChild(BRANNOCH_ENGINE_PATH, "data.dat", {}, folder, env);
+    return RunResult{run.status, run.err};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_child.h"
 #include "engine/game.h"
 #include "platform/pc.h"
 #include "shared/record_file.h"
