@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+#include <algorithm>
+
+#include "platform/display.h"
 #include "platform/interrupts.h"
+#include "platform/kit.h"
 
 PcPtr makeHeadlessPc() {
     setenv("BRANNOCH_VIDEO", "headless", 1);
@@ -24,4 +28,23 @@ RecordFile scriptFile(const std::vector<std::string>& lines) {
     file.open = true;
     for (const std::string& l : lines) file.data += l + "\r\n";
     return file;
+}
+
+void IntroDrawingTest::SetUp() {
+    kitInit(*pc, 2, 0);
+    setGraphicsMode(*pc);
+    intro.policy = FailurePolicy::SKIP;
+}
+
+Box inkBox(const uint8_t* pixels, int low, int high) {
+    Box b;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            int c = pixels[y * SCREEN_WIDTH + x];
+            if (c >= low && c <= high) {
+                b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
+                b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
+            }
+        }
+    return b;
 }

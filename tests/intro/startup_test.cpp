@@ -7,16 +7,7 @@
 
 namespace {
 
-class StartupTest : public ::testing::Test {
-protected:
-    PcPtr pc = makeHeadlessPc();
-    Intro intro{*pc};
-    void SetUp() override {
-        kitInit(*pc, 2, 0);
-        setGraphicsMode(*pc);
-        intro.policy = FailurePolicy::SKIP;
-    }
-};
+using StartupTest = IntroDrawingTest;
 
 TEST_F(StartupTest, RandomColoursLeaveTheFirst36BlackAndStayDim) {
     setRandomColours(intro);

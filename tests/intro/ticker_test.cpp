@@ -39,30 +39,12 @@ TEST(HighScoreText, AnEmptyTableLeavesTheHeading) {
     EXPECT_EQ(buildHighScoreText({}), HEADING);
 }
 
-struct Box {
-    int x1 = 999, y1 = 999, x2 = -1, y2 = -1;
-};
+Box boxOf(Pc& pc, int colour) { return inkBox(layerPixels(pc, WORK_LAYER), colour, colour); }
 
-Box boxOf(Pc& pc, int colour) {
-    Box b;
-    const uint8_t* p = layerPixels(pc, WORK_LAYER);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            if (p[y * SCREEN_WIDTH + x] == colour) {
-                b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
-                b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
-            }
-    return b;
-}
-
-class TickerTest : public ::testing::Test {
+class TickerTest : public IntroDrawingTest {
 protected:
-    PcPtr pc = makeHeadlessPc();
-    Intro intro{*pc};
     void SetUp() override {
-        kitInit(*pc, 2, 0);
-        setGraphicsMode(*pc);
-        intro.policy = FailurePolicy::SKIP;
+        IntroDrawingTest::SetUp();
         intro.highScoreText = std::string(60, '\xDB');  // solid blocks show the line's extent
     }
 };

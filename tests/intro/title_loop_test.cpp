@@ -9,32 +9,10 @@
 
 namespace {
 
-struct Box {
-    int x1 = 999, y1 = 999, x2 = -1, y2 = -1;
-    bool operator==(const Box&) const = default;
-};
-
-Box boxOf(const uint8_t* p, int low, int high) {
-    Box b;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            int c = p[y * SCREEN_WIDTH + x];
-            if (c >= low && c <= high) {
-                b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
-                b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
-            }
-        }
-    return b;
-}
-
-class TitleFrameTest : public ::testing::Test {
+class TitleFrameTest : public IntroDrawingTest {
 protected:
-    PcPtr pc = makeHeadlessPc();
-    Intro intro{*pc};
     void SetUp() override {
-        kitInit(*pc, 2, 0);
-        setGraphicsMode(*pc);
-        intro.policy = FailurePolicy::SKIP;
+        IntroDrawingTest::SetUp();
         makeStars(intro);
     }
     void addActor(float x, float y, int slot) {
@@ -60,7 +38,7 @@ TEST_F(TitleFrameTest, AFrameIsShownWithStarsInTheRightHandStrip) {
     runTitleFrame(intro);
     EXPECT_EQ(frameCount(*pc), 1);
     EXPECT_EQ(std::memcmp(screenPixels(*pc), layerPixels(*pc, WORK_LAYER), SCREEN_BYTES), 0);
-    Box stars = boxOf(screenPixels(*pc), 245, 255);
+    Box stars = inkBox(screenPixels(*pc), 245, 255);
     EXPECT_GE(stars.x1, 285);  // 289 + below 40, less a first step of up to 4, rounded
     EXPECT_LE(stars.x2, 319);
 }
@@ -68,14 +46,14 @@ TEST_F(TitleFrameTest, AFrameIsShownWithStarsInTheRightHandStrip) {
 TEST_F(TitleFrameTest, AnActorIsDrawnAtItsRoundedPositionFromItsFrameSlot) {
     addActor(100.5f, 51.5f, 1);
     runTitleFrame(intro);
-    EXPECT_EQ(boxOf(screenPixels(*pc), 77, 77), (Box{100, 52, 101, 53}));
+    EXPECT_EQ(inkBox(screenPixels(*pc), 77, 77), (Box{100, 52, 101, 53}));
 }
 
 TEST_F(TitleFrameTest, AnActorWhoseFrameIsOutsideTheTableIsNotDrawnAndTheFrameGoesOn) {
     addActor(100, 50, 1);
     intro.actors.at(1).frame = intro.actors.at(1).firstFrame = 3;
     runTitleFrame(intro);
-    EXPECT_EQ(boxOf(screenPixels(*pc), 77, 77), Box{});
+    EXPECT_EQ(inkBox(screenPixels(*pc), 77, 77), Box{});
     EXPECT_EQ(frameCount(*pc), 1);
 }
 
@@ -83,15 +61,15 @@ TEST_F(TitleFrameTest, ATextBlockIsCutByItsClipBox) {
     addBlock(1, 200, 30, 300, 45);  // line 1 at y 30, from x 299
     for (int s = 1; s <= STAR_COUNT; ++s) intro.stars.at(s).colour = 0;  // keep 248 for the shadow
     runTitleFrame(intro);
-    EXPECT_EQ(boxOf(screenPixels(*pc), 20, 30), (Box{299, 30, 300, 37}));
-    EXPECT_EQ(boxOf(screenPixels(*pc), 248, 248).x1, 300);  // the shadow shows past the line's end
+    EXPECT_EQ(inkBox(screenPixels(*pc), 20, 30), (Box{299, 30, 300, 37}));
+    EXPECT_EQ(inkBox(screenPixels(*pc), 248, 248).x1, 300);  // the shadow shows past the line's end
 }
 
 TEST_F(TitleFrameTest, AnEmptyFrameTableDrawsNoActor) {
     addActor(100, 50, 1);
     clearSlotTable(intro.frameImages);
     runTitleFrame(intro);
-    EXPECT_EQ(boxOf(screenPixels(*pc), 77, 77), Box{});
+    EXPECT_EQ(inkBox(screenPixels(*pc), 77, 77), Box{});
 }
 
 }  // namespace
