@@ -66,13 +66,13 @@ std::string benchSong() {
 
 void renderOneMinuteOfMusic(benchmark::State& state) {
     AudioPtr audio = createAudio("", true);
-    loadFluidSong(*audio->music, benchSong());
+    loadSong(*audio->music, "bench", benchSong());
     // The faces pull about 1024 frames at a time.
     constexpr int FRAMES = 1024;
     std::vector<int16_t> buffer(FRAMES * 2);
     double seconds = 0;
     for (auto _ : state) {
-        startFluidSong(*audio->music);
+        startSong(*audio->music);
         auto start = std::chrono::steady_clock::now();
         for (int done = 0; done < 60 * AUDIO_RATE; done += FRAMES) renderAudio(*audio, buffer.data(), FRAMES);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,10 +1,10 @@
 #include "display.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "error.h"
+#include "pc.h"
 #include "pc_internal.h"
 
 namespace {
@@ -17,9 +17,9 @@ inline constexpr uint16_t PORT_INPUT_STATUS = 0x3DA;
 inline constexpr double RETRACE_RATE = 70.0;
 // The share of each refresh the beam spends in vertical retrace.
 inline constexpr double RETRACE_SHARE = 0.1;
-// Headless, every status poll lets a little virtual time pass, so a loop that waits for
+// On a virtual clock every status poll lets a little time pass, so a loop that waits for
 // the retrace ends after a bounded number of polls.
-inline constexpr double HEADLESS_POLL_SECONDS = 1.0 / RETRACE_RATE / 40.0;
+inline constexpr double VIRTUAL_POLL_SECONDS = 1.0 / RETRACE_RATE / 40.0;
 
 Palette makeStandardPalette() {
     Palette p{};
@@ -124,18 +124,18 @@ uint8_t inPort(Pc& pc, uint16_t port) {
             return v;
         }
         case PORT_INPUT_STATUS: {
-            if (pc.face == &HEADLESS_FACE) {
-                pc.virtualClock += HEADLESS_POLL_SECONDS;
+            if (pc.face->virtualClock) {
+                pc.clock.virtualSeconds += VIRTUAL_POLL_SECONDS;
             } else {
                 serviceStep(pc);
-                double now = pc.face->clockSeconds(pc);
+                double now = clockSeconds(pc);
                 if (!inRetrace(now)) {
                     // Sleep to the next retrace rather than let a waiting loop spin.
                     double next = (std::floor(now * RETRACE_RATE) + 1.0 - RETRACE_SHARE) / RETRACE_RATE;
-                    pc.face->letTimePass(pc, next - now + 0.0001);
+                    letTimePass(pc, next - now + 0.0001);
                 }
             }
-            return inRetrace(pc.face->clockSeconds(pc)) ? 0x09 : 0x00;
+            return inRetrace(clockSeconds(pc)) ? 0x09 : 0x00;
         }
         default:
             return 0xFF;
@@ -160,24 +160,10 @@ uint8_t* screenPixels(Pc& pc) { return pc.display.screen.data(); }
 void presentScreen(Pc& pc) { frameShown(pc); }
 
 void expandScreen(const Pc& pc, uint32_t* rgba, PixelOrder order) {
-    uint32_t colours[256];
     const DisplayState& d = pc.display;
-    for (int i = 0; i < 256; ++i) {
-        const Rgb6& e = d.palette[static_cast<size_t>(i & d.pixelMask)];
-        uint8_t r = expandComponent(e.r), g = expandComponent(e.g), b = expandComponent(e.b);
-        if (order == PixelOrder::ARGB_WORDS) {
-            colours[i] = 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
-        } else {
-            const uint8_t c[4] = {r, g, b, 255};
-            std::memcpy(&colours[i], c, 4);
-        }
-    }
-    // Eight indices at a time from one load: the lookups, not the loads, should bound it.
-    const uint8_t* pixels = d.screen.data();
-    static_assert(SCREEN_BYTES % 8 == 0 && std::endian::native == std::endian::little);
-    for (int i = 0; i < SCREEN_BYTES; i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, pixels + i, 8);
-        for (int k = 0; k < 8; ++k) rgba[i + k] = colours[(eight >> (8 * k)) & 0xFF];
-    }
+    ScreenView view;
+    view.pixels = d.screen.data();
+    view.palette = &d.palette;
+    view.pixelMask = d.pixelMask;
+    expandView(view, rgba, order);
 }

@@ -76,8 +76,7 @@ bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view argume
         std::fclose(pc.record.file);
         pc.record.file = nullptr;
     }
-    bool windowed = pc.face == &SDL_FACE;
-    pc.face->close(pc);
+    closeFace(pc);
 
     std::string place = std::to_string(pc.chainPlace + 1);
     setenv("BRANNOCH_CHAIN_PLACE", place.c_str(), 1);
@@ -91,7 +90,7 @@ bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view argume
     execv(program.c_str(), argv.data());
     std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
     setenv("BRANNOCH_CHAIN_PLACE", std::to_string(pc.chainPlace).c_str(), 1);
-    resumeAfterHandOver(pc, windowed);
+    resumeAfterHandOver(pc);
     return false;
 }
 
@@ -100,8 +99,7 @@ void runCommand(Pc& pc, std::string_view commandLine) {
     std::string verb = w.empty() ? "" : lowerText(w[0]);
     if (w.empty()) return;
     if (verb == "mode" && w.size() == 2 && w[1] == "80") {
-        pc.display.textMode = true;
-        pc.face->enterTextMode(pc);
+        enterTextScreen(pc);
     } else if (verb == "type" && w.size() == 2) {
         typeFile(pc, w[1]);
     } else if (verb == "echo." && w.size() == 1) {
@@ -121,7 +119,7 @@ void runCommand(Pc& pc, std::string_view commandLine) {
 void commandOutput(Pc& pc, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-    pc.face->showText(pc, text);
+    writeTextScreen(pc, text);
 }
 
 void pauseSeconds(Pc& pc, int seconds) {

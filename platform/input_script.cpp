@@ -1,38 +1,8 @@
 #include "input_script.h"
 
-#include <array>
-#include <cctype>
 #include <charconv>
 
 namespace {
-
-using namespace std::literals;
-
-struct KeyName {
-    const char* name;
-    int scanCode;
-};
-
-constexpr std::array<KeyName, 20> NAMED_KEYS{{
-    {"Escape", 1},  {"Backspace", 14}, {"Tab", 15},   {"Enter", 28},  {"Ctrl", 29},
-    {"LShift", 42}, {"RShift", 54},    {"Alt", 56},   {"Space", 57},  {"Home", 71},
-    {"Up", 72},     {"PgUp", 73},      {"Left", 75},  {"Right", 77},  {"End", 79},
-    {"Down", 80},   {"PgDn", 81},      {"Insert", 82}, {"Delete", 83}, {"Shift", 42},
-}};
-
-// Set-1 make codes of the main block, US layout: unshifted and shifted characters.
-constexpr std::string_view ROW_CODES_PLAIN =
-    "\0\0331234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 "sv;
-constexpr std::string_view ROW_CODES_SHIFT =
-    "\0\033!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 "sv;
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -60,44 +30,6 @@ std::string unescape(std::string_view raw) {
 std::string_view withoutComment(std::string_view s) { return trimmed(s.substr(0, s.find('#'))); }
 
 }  // namespace
-
-int scanCodeForName(std::string_view name) {
-    for (const KeyName& k : NAMED_KEYS)
-        if (sameName(name, k.name)) return k.scanCode;
-    if (name.size() == 1) {
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            for (size_t code = 1; code < ROW_CODES_PLAIN.size(); ++code)
-                if (ROW_CODES_PLAIN[code] == c) return static_cast<int>(code);
-    }
-    int number = 0;
-    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (ec == std::errc() && end == name.data() + name.size() && number >= 1 && number <= 127) return number;
-    return 0;
-}
-
-std::string nameForScanCode(int scanCode) {
-    for (const KeyName& k : NAMED_KEYS)
-        if (k.scanCode == scanCode && std::string_view(k.name) != "Shift") return k.name;
-    if (scanCode > 0 && static_cast<size_t>(scanCode) < ROW_CODES_PLAIN.size()) {
-        char c = ROW_CODES_PLAIN[static_cast<size_t>(scanCode)];
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    }
-    return std::to_string(scanCode);
-}
-
-std::string keystrokeFor(int scanCode, bool shift) {
-    if (scanCode <= 0 || scanCode > 127) return "";
-    if (static_cast<size_t>(scanCode) < ROW_CODES_PLAIN.size()) {
-        char c = (shift ? ROW_CODES_SHIFT : ROW_CODES_PLAIN)[static_cast<size_t>(scanCode)];
-        if (c != '\0') return std::string(1, c);
-        return "";  // control, shift, alt
-    }
-    if (scanCode == 58 || scanCode == 69 || scanCode == 70) return "";  // lock keys
-    // Function keys, the cursor block and the keypad arrive as NUL + scan code.
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 std::string escapeScriptText(std::string_view characters) {
     std::string out;

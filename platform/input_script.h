@@ -1,9 +1,11 @@
 #pragma once
 // Input scripts: the keys and text of a scripted run, one event a line, in sections
-// for the programs of a chain. Also the names of keys by PC scan code.
+// for the programs of a chain.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "key_names.h"
 
 enum class InputKind { PRESS, RELEASE, TYPE, LINE };
 
@@ -31,12 +33,5 @@ ScriptParse parseInputScript(std::string_view text);
 // without "==" lines is one section for the first program.
 const ScriptSection* scriptSectionFor(const ScriptParse& script, int chainPlace);
 
-// Key names of scripts ("Enter", "Right", "Q", "7"), any case; 0 when unknown.
-int scanCodeForName(std::string_view name);
-// The name a recording writes for a scan code ("Right", "Q", or the number).
-std::string nameForScanCode(int scanCode);
-// The character a keystroke puts in the keyboard buffer: one character, NUL + scan code
-// for keys without one, or "" for keys that give nothing (shift).
-std::string keystrokeFor(int scanCode, bool shift);
 // Script text with the escapes \n (Enter), \e (Escape) and \\ applied the other way.
 std::string escapeScriptText(std::string_view characters);

@@ -1,7 +1,5 @@
 #include "keyboard.h"
 
-#include <algorithm>
-
 #include "pc.h"
 #include "pc_internal.h"
 
@@ -14,7 +12,7 @@ std::string inkey(Pc& pc) {
     }
     if (++pc.keyboard.emptyPolls >= EMPTY_POLLS_BEFORE_WAIT) {
         pc.keyboard.emptyPolls = 0;
-        pc.face->waitForInput(pc);
+        waitForInput(pc);
         return takeKeystroke(pc);
     }
     return "";
@@ -60,49 +58,6 @@ std::string waitKeystroke(Pc& pc) {
         serviceStep(pc);
         std::string key = takeKeystroke(pc);
         if (!key.empty()) return key;
-        pc.face->waitForInput(pc);
+        waitForInput(pc);
     }
-}
-
-void applyEvent(Pc& pc, const InputEvent& event) {
-    // A wait brings an event before its frame is shown; a replay must wait for it too.
-    std::string at = "@" + std::to_string(std::max(event.frame, pc.frames)) + " ";
-    switch (event.kind) {
-        case InputKind::PRESS:
-            recordLine(pc, at + "press " + nameForScanCode(event.scanCode));
-            pressKey(pc, event.scanCode);
-            break;
-        case InputKind::RELEASE:
-            recordLine(pc, at + "release " + nameForScanCode(event.scanCode));
-            releaseKey(pc, event.scanCode);
-            break;
-        case InputKind::TYPE:
-        case InputKind::LINE:
-            recordLine(pc, at + "type " + escapeScriptText(event.text));
-            for (char c : event.text) keystroke(pc, std::string(1, c));
-            break;
-    }
-}
-
-void applyDueEvents(Pc& pc) {
-    ScriptState& s = pc.script;
-    while (s.nextTimed < s.timed.size() && s.timed[s.nextTimed].frame <= pc.frames)
-        applyEvent(pc, s.timed[s.nextTimed++]);
-}
-
-bool applyNextTimedEvent(Pc& pc) {
-    ScriptState& s = pc.script;
-    if (s.nextTimed >= s.timed.size()) return false;
-    const InputEvent& event = s.timed[s.nextTimed++];
-    // The moment its frame would be shown at 70 frames a second; the clock never goes back.
-    double due = event.frame / 70.0 - clockSeconds(pc);
-    if (due > 0) pc.face->letTimePass(pc, due);
-    applyEvent(pc, event);
-    return true;
-}
-
-void endOfInputScript(Pc& pc) {
-    (void)pc;
-    std::fprintf(stderr, "input script ended\n");
-    throw ProgramEnd{0};
 }

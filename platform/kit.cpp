@@ -274,5 +274,6 @@ void removeKeyboard(Pc& pc) { pc.kit.keyboardInstalled = false; }
 int16_t keyDown(Pc& pc, int scanCode) {
     serviceStep(pc);
     if (scanCode < 0 || scanCode > 127) return 0;
-    return pc.keyboard.held[static_cast<size_t>(scanCode)] ? -1 : 0;
+    const KeyboardState& k = pc.keyboard;
+    return k.held[static_cast<size_t>(scanCode)] || k.padHolds[static_cast<size_t>(scanCode)] > 0 ? -1 : 0;
 }

@@ -17,9 +17,13 @@
 
 namespace {
 
-[[noreturn]] void refuseSetting(const char* name, const std::string& value, const char* why) {
-    std::fprintf(stderr, "%s=\"%s\": %s\n", name, value.c_str(), why);
-    std::exit(2);
+// A setting the run cannot start with; createPc keeps it for runProgram to report.
+struct Refusal {
+    std::string message;
+};
+
+[[noreturn]] void refuseSetting(const char* name, const std::string& value, const std::string& why) {
+    throw Refusal{std::string(name) + "=\"" + value + "\": " + why};
 }
 
 // An empty setting counts as none.
@@ -31,7 +35,7 @@ std::string environmentOr(const char* name, const char* fallback) {
 int whole(const char* name, const std::string& text, int low, int high) {
     long long value = 0;
     if (!parseWholeNumber(text, value) || value < low || value > high)
-        refuseSetting(name, text, ("not a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
+        refuseSetting(name, text, "not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
     return static_cast<int>(value);
 }
 
@@ -46,45 +50,85 @@ void readShotList(Pc& pc, const std::string& text) {
     }
 }
 
-void loadInputScript(Pc& pc) {
-    if (pc.scriptPath.empty()) return;
-    std::ifstream in(pc.scriptPath, std::ios::binary);
-    // A folder opens like a file and then reads as an empty script.
-    std::error_code ignored;
-    if (!in || std::filesystem::is_directory(pc.scriptPath, ignored))
-        refuseSetting("BRANNOCH_INPUT", pc.scriptPath, "the input script cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptParse script = parseInputScript(text.str());
-    if (!script.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", pc.scriptPath.c_str(), script.error.c_str());
-        std::exit(2);
-    }
-    const ScriptSection* section = scriptSectionFor(script, pc.chainPlace);
-    if (!section) return;
-    for (const InputEvent& event : section->events) {
-        if (event.frame >= 0) {
-            pc.script.timed.push_back(event);
-        } else {
-            for (char c : event.text) pc.script.untimed.push_back(c);
-        }
-    }
-    std::stable_sort(pc.script.timed.begin(), pc.script.timed.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
-}
-
-void openRecording(Pc& pc) {
-    std::string path = environmentOr("BRANNOCH_RECORD", "");
-    if (path.empty()) return;
-    pc.record.file = std::fopen(path.c_str(), pc.chainPlace == 1 ? "wb" : "ab");
-    if (!pc.record.file) refuseSetting("BRANNOCH_RECORD", path, "the recording cannot be written");
-    pc.record.path = path;
-    std::fprintf(pc.record.file, "== %s\n", pc.programName.c_str());
-}
-
 uint64_t seedFromClock() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The face BRANNOCH_VIDEO names: "headless", or the name of this build's window face.
+const Face& chooseFace() {
+    const Face* window = windowFace();
+    std::string video = environmentOr("BRANNOCH_VIDEO", window ? window->name : "sdl");
+    if (video == headlessFace().name) return headlessFace();
+    if (window && video == window->name) return *window;
+    if (!window && video == "sdl") refuseSetting("BRANNOCH_VIDEO", video, "this build has no window: use headless");
+    refuseSetting("BRANNOCH_VIDEO", video, std::string("use ") + (window ? window->name : "") + (window ? " or " : "") +
+                                               headlessFace().name);
+}
+
+void readPlayerSettings(Pc& pc) {
+    PlayerSettingsRead read = readPlayerSettingsFile();
+    for (const std::string& warning : read.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+    pc.settings = read.settings;
+}
+
+// Everything of the run's environment and the player's settings, in the order the
+// settings are refused in.
+void setUp(Pc& pc, const Face* given) {
+    std::string place = environmentOr("BRANNOCH_CHAIN_PLACE", "1");
+    pc.chainPlace = whole("BRANNOCH_CHAIN_PLACE", place, 1, 1000000);
+
+    const Face& face = given ? *given : chooseFace();
+    pc.audioSetting = environmentOr("BRANNOCH_AUDIO", face.virtualClock ? "none" : "sdl");
+    const std::string& audio = pc.audioSetting;
+    bool wav = audio.size() > 4 && lowerText(audio.substr(audio.size() - 4)) == ".wav";
+    if (audio != "none" && audio != "sdl" && !wav)
+        refuseSetting("BRANNOCH_AUDIO", audio, "use sdl, none or a file name ending in .wav");
+    if (face.virtualClock && audio == "sdl")
+        refuseSetting("BRANNOCH_AUDIO", audio, "the headless face renders none or a .wav file");
+
+    readPlayerSettings(pc);
+    pc.scriptPath = environmentOr("BRANNOCH_INPUT", "");
+    pc.shotDirectory = environmentOr("BRANNOCH_SHOTS", "");
+    // A missing screenshot folder is made, as a script's author would expect; one that
+    // cannot be made is refused before the run, not at every screenshot.
+    std::error_code ignored;
+    if (!pc.shotDirectory.empty()) {
+        std::filesystem::create_directories(pc.shotDirectory, ignored);
+        if (!std::filesystem::is_directory(pc.shotDirectory, ignored))
+            refuseSetting("BRANNOCH_SHOTS", pc.shotDirectory, "not a folder");
+    }
+    readShotList(pc, environmentOr("BRANNOCH_SHOT_AT", ""));
+    std::string maxFrames = environmentOr("BRANNOCH_MAX_FRAMES", "");
+    if (!maxFrames.empty()) pc.maxFrames = whole("BRANNOCH_MAX_FRAMES", maxFrames, 1, 2000000000);
+    std::string fps = environmentOr("BRANNOCH_FPS", "");
+    if (!fps.empty()) pc.settings.fps = whole("BRANNOCH_FPS", fps, 1, 1000000);
+    std::string aspect = lowerText(environmentOr("BRANNOCH_ASPECT", pc.settings.aspectCorrection ? "on" : "off"));
+    if (aspect != "on" && aspect != "off") refuseSetting("BRANNOCH_ASPECT", aspect, "use on or off");
+    pc.settings.aspectCorrection = aspect == "on";
+    std::string seed = environmentOr("BRANNOCH_SEED", "");
+    if (seed.empty()) {
+        pc.randomState = seedFromClock();
+    } else {
+        long long value = 0;
+        if (!parseWholeNumber(seed, value)) refuseSetting("BRANNOCH_SEED", seed, "not a whole number");
+        pc.randomState = static_cast<uint64_t>(value);
+    }
+    pc.title.path = environmentOr("BRANNOCH_TITLE", "");
+
+    if (!loadInputScript(pc) || !openRecording(pc)) return;
+
+    bool consumed = wav || audio == "sdl";
+    pc.audio = createAudio(environmentOr("BRANNOCH_SOUNDFONT", ""), consumed);
+    setAudioVolumes(*pc.audio, pc.settings.musicVolume, pc.settings.effectsVolume);
+    installMusicDriver(pc);
+
+    if (wav && !openAudioFile(pc, audio)) refuseSetting("BRANNOCH_AUDIO", audio, "the audio file cannot be written");
+
+    pc.face = &face;
+    if (!openFace(pc)) return;
+    setGraphicsMode(pc);
+    applyDueEvents(pc);
 }
 
 void destroyPc(Pc* pc) {
@@ -92,84 +136,66 @@ void destroyPc(Pc* pc) {
     closeAudioFile(*pc);
     if (pc->record.file) std::fclose(pc->record.file);
     pc->record.file = nullptr;
-    if (pc->face) pc->face->close(*pc);
+    if (pc->faceOpen) closeFace(*pc);
     delete pc;
+}
+
+std::unique_ptr<Pc, void (*)(Pc*)> buildPc(const Face* face, const char* programName, int argc, char** argv) {
+    std::unique_ptr<Pc, void (*)(Pc*)> pc(new Pc, destroyPc);
+    pc->face = &headlessFace();  // until the run's own face is open
+    pc->programName = programName;
+    if (argc > 0 && argv && argv[0]) pc->hostProgramPath = argv[0];
+    for (int i = 1; i < argc; ++i) pc->arguments.emplace_back(argv[i]);
+    try {
+        setUp(*pc, face);
+    } catch (const Refusal& refusal) {
+        pc->setupStatus = 2;
+        pc->setupFailure = refusal.message;
+    }
+    return pc;
 }
 
 }  // namespace
 
 std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, char** argv) {
-    std::unique_ptr<Pc, void (*)(Pc*)> pc(new Pc, destroyPc);
-    pc->programName = programName;
-    if (argc > 0 && argv && argv[0]) pc->hostProgramPath = argv[0];
-    for (int i = 1; i < argc; ++i) pc->arguments.emplace_back(argv[i]);
+    return buildPc(nullptr, programName, argc, argv);
+}
 
-    std::string place = environmentOr("BRANNOCH_CHAIN_PLACE", "1");
-    pc->chainPlace = whole("BRANNOCH_CHAIN_PLACE", place, 1, 1000000);
+std::unique_ptr<Pc, void (*)(Pc*)> createPcOnFace(const Face& face, const char* programName, int argc, char** argv) {
+    return buildPc(&face, programName, argc, argv);
+}
 
-    std::string video = environmentOr("BRANNOCH_VIDEO", "sdl");
-    if (video != "sdl" && video != "headless") refuseSetting("BRANNOCH_VIDEO", video, "use sdl or headless");
-    bool headless = video == "headless";
+std::unique_ptr<FaceState>& faceState(Pc& pc) { return pc.faceState; }
 
-    pc->audioSetting = environmentOr("BRANNOCH_AUDIO", headless ? "none" : "sdl");
-    const std::string& audio = pc->audioSetting;
-    bool wav = audio.size() > 4 && lowerText(audio.substr(audio.size() - 4)) == ".wav";
-    if (audio != "none" && audio != "sdl" && !wav)
-        refuseSetting("BRANNOCH_AUDIO", audio, "use sdl, none or a file name ending in .wav");
-    if (headless && audio == "sdl")
-        refuseSetting("BRANNOCH_AUDIO", audio, "the headless face renders none or a .wav file");
-
-    pc->scriptPath = environmentOr("BRANNOCH_INPUT", "");
-    pc->shotDirectory = environmentOr("BRANNOCH_SHOTS", "");
-    // A missing screenshot folder is made, as a script's author would expect; one that
-    // cannot be made is refused before the run, not at every screenshot.
-    std::error_code ignored;
-    if (!pc->shotDirectory.empty()) {
-        std::filesystem::create_directories(pc->shotDirectory, ignored);
-        if (!std::filesystem::is_directory(pc->shotDirectory, ignored))
-            refuseSetting("BRANNOCH_SHOTS", pc->shotDirectory, "not a folder");
+bool openFace(Pc& pc) {
+    FaceOpening opening = pc.face->open(pc);
+    if (opening.status != 0) {
+        pc.setupStatus = opening.status;
+        pc.setupFailure = opening.message;
+        pc.face = &headlessFace();
+        return false;
     }
-    readShotList(*pc, environmentOr("BRANNOCH_SHOT_AT", ""));
-    std::string maxFrames = environmentOr("BRANNOCH_MAX_FRAMES", "");
-    if (!maxFrames.empty()) pc->maxFrames = whole("BRANNOCH_MAX_FRAMES", maxFrames, 1, 2000000000);
-    std::string fps = environmentOr("BRANNOCH_FPS", "");
-    if (!fps.empty()) pc->fps = whole("BRANNOCH_FPS", fps, 1, 1000000);
-    std::string aspect = lowerText(environmentOr("BRANNOCH_ASPECT", "on"));
-    if (aspect != "on" && aspect != "off") refuseSetting("BRANNOCH_ASPECT", aspect, "use on or off");
-    pc->aspectCorrection = aspect == "on";
-    std::string seed = environmentOr("BRANNOCH_SEED", "");
-    if (seed.empty()) {
-        pc->randomState = seedFromClock();
-    } else {
-        long long value = 0;
-        if (!parseWholeNumber(seed, value)) refuseSetting("BRANNOCH_SEED", seed, "not a whole number");
-        pc->randomState = static_cast<uint64_t>(value);
-    }
+    pc.faceOpen = true;
+    if (pc.audioSetting == "sdl" && pc.audio && !pc.face->audioStart(pc, *pc.audio))
+        setAudioOutputConsumed(*pc.audio, false);
+    if (!pc.title.line.empty()) pc.face->titleLine(pc, pc.title.line);
+    presentNow(pc);
+    return true;
+}
 
-    loadInputScript(*pc);
-    openRecording(*pc);
-
-    bool consumed = wav || audio == "sdl";
-    pc->audio = createAudio(environmentOr("BRANNOCH_SOUNDFONT", ""), consumed);
-    installMusicDriver(*pc);
-
-    if (wav && !openAudioFile(*pc, audio)) refuseSetting("BRANNOCH_AUDIO", audio, "the audio file cannot be written");
-
-    if (headless) {
-        pc->face = &HEADLESS_FACE;
-    } else {
-        pc->face = &SDL_FACE;
-        if (!openSdlFace(*pc)) {
-            pc->face = nullptr;
-            std::exit(1);
-        }
-    }
-    setGraphicsMode(*pc);
-    applyDueEvents(*pc);
-    return pc;
+void closeFace(Pc& pc) {
+    if (!pc.faceOpen) return;
+    pc.faceOpen = false;
+    if (pc.audioSetting == "sdl") pc.face->audioStop(pc);
+    pc.face->close(pc);
 }
 
 int runProgram(Pc& pc, const std::function<void()>& body) {
+    if (pc.setupStatus != 0) {
+        std::fprintf(stderr, "%s\n", pc.setupFailure.c_str());
+        std::fflush(stderr);
+        return pc.setupStatus;
+    }
     int status = 0;
     try {
         body();
@@ -211,14 +237,14 @@ void finishProgram(Pc& pc) {
     std::fflush(stderr);
 }
 
-void resumeAfterHandOver(Pc& pc, bool windowed) {
+void resumeAfterHandOver(Pc& pc) {
     pc.ending = false;
     pc.lastShotTaken = false;
     if (!pc.record.path.empty() && !pc.record.file) pc.record.file = std::fopen(pc.record.path.c_str(), "ab");
     if (!pc.wav.path.empty() && !pc.wav.file) carryOnAudioFile(pc, pc.wav.path);
-    if (windowed && !openSdlFace(pc)) {
-        pc.face = &HEADLESS_FACE;
-        throw ProgramEnd{1};
+    if (!openFace(pc)) {
+        std::fprintf(stderr, "%s\n", pc.setupFailure.c_str());
+        throw ProgramEnd{pc.setupStatus};
     }
 }
 
@@ -246,33 +272,16 @@ float randomReal(Pc& pc) {
     return static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
 }
 
-void serviceEvents(Pc& pc) { serviceStep(pc); }
-
-void serviceStep(Pc& pc) {
-    pc.face->pumpEvents(pc);
-    serviceTimer(pc);
-}
-
-void elapse(Pc& pc, double seconds) {
-    if (seconds > 0) pc.face->letTimePass(pc, seconds);
-    serviceStep(pc);
-}
-
-double clockSeconds(const Pc& pc) { return pc.face->clockSeconds(pc); }
-
 void frameShown(Pc& pc) {
     pc.frames += 1;
     pc.keyboard.emptyPolls = 0;
-    pc.face->frameShown(pc);
+    paceFrame(pc);
+    presentNow(pc);
+    renderAudioToClock(pc);
+    pollInput(pc, true);
     if (pc.frameHook) pc.frameHook(pc.frames);
     if (pc.shotFrames.count(pc.frames)) takeScreenshot(pc, std::to_string(pc.frames));
     applyDueEvents(pc);
     serviceStep(pc);
     if (pc.maxFrames > 0 && pc.frames >= pc.maxFrames) throw ProgramEnd{0};
-}
-
-void recordLine(Pc& pc, const std::string& line) {
-    if (!pc.record.file) return;
-    std::fputs(line.c_str(), pc.record.file);
-    std::fputc('\n', pc.record.file);
 }

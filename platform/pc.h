@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct Pc;  // defined in pc_state.h, which only the platform includes
 
@@ -14,15 +15,17 @@ inline constexpr const char* PROGRAM_INTRO = "intro";
 inline constexpr const char* PROGRAM_ENGINE = "engine";
 inline constexpr const char* PROGRAM_ROOM = "room";
 
-// Builds the PC for one program from the environment of design.md's scripted-run
-// contract (BRANNOCH_VIDEO, _AUDIO, _INPUT, _RECORD, _SHOTS, _SHOT_AT, _MAX_FRAMES,
-// _SEED, _FPS, _ASPECT, _SOUNDFONT). A malformed input script names its line and
-// ends the process with a non-zero status.
+// Builds the PC for one program from the player's settings ("brannoch.cfg") and the
+// environment of the scripted-run contract (BRANNOCH_VIDEO, _AUDIO, _INPUT, _RECORD,
+// _SHOTS, _SHOT_AT, _MAX_FRAMES, _SEED, _FPS, _ASPECT, _SOUNDFONT, _TITLE). A setting it
+// cannot start with (a malformed input script, no display for the window) is kept for
+// runProgram, which reports it.
 std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, char** argv);
 
 // Runs a program body on the PC and returns the process status: 0 when the body
 // ends through endProgram, the frame limit, a closed window or the end of the input
-// script; 1 after printing the message of a failure that reached it (stop policy).
+// script; 1 after printing the message of a failure that reached it (stop policy);
+// 2 after naming a setting the PC could not start with, the body never run.
 // On every ending the music is stopped, the kit closed and the "last" screenshot taken.
 int runProgram(Pc& pc, const std::function<void()>& body);
 
@@ -50,5 +53,11 @@ void serviceEvents(Pc& pc);
 // its virtual clock. Used by pauses and foreground tunes.
 void elapse(Pc& pc, double seconds);
 
-// Seconds on the PC's clock (virtual headless, real otherwise) since the program began.
+// Seconds on the PC's clock (virtual headless, real otherwise) since the program began;
+// the time the PC spent paused is not in it.
 double clockSeconds(const Pc& pc);
+
+// A short status line in the window's title, after the program's name; headless,
+// BRANNOCH_TITLE receives each new line as "<frames shown> <text>". It is never drawn on
+// the screen. "" clears it.
+void setTitleLine(Pc& pc, std::string_view line);

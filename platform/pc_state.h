@@ -2,6 +2,7 @@
 // The PC's whole state. Only the platform includes this header; programs use the
 // operations of the other platform headers.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -13,30 +14,14 @@
 
 #include "audio/audio.h"
 #include "display.h"
+#include "face.h"
+#include "input.h"
 #include "input_script.h"
 #include "interrupts.h"
+#include "player_settings.h"
+#include "table.h"
 
 struct Pc;
-
-// The seam between the PC and where its pixels, keys and time come from. Two tables
-// of these exist: the headless face and the SDL window.
-struct Face {
-    const char* name;
-    void (*frameShown)(Pc& pc);               // a frame was copied to the screen
-    void (*refresh)(Pc& pc);                  // keeps the window current between frames
-    void (*pumpEvents)(Pc& pc);               // window and key events
-    void (*waitForInput)(Pc& pc);             // the program found nothing to read
-    void (*letTimePass)(Pc& pc, double seconds);
-    double (*clockSeconds)(const Pc& pc);
-    void (*showText)(Pc& pc, const std::string& text);  // output of the text mode
-    void (*enterTextMode)(Pc& pc);
-    void (*close)(Pc& pc);
-};
-
-struct SdlFace;
-struct SdlFaceDeleter {
-    void operator()(SdlFace* face) const;
-};
 
 struct DisplayState {
     std::vector<uint8_t> screen = std::vector<uint8_t>(SCREEN_BYTES, 0);
@@ -48,6 +33,10 @@ struct DisplayState {
     int readComponent = 0;
     uint32_t paletteVersion = 0;  // changes with every write, so faces re-expand lazily
     bool textMode = false;
+    // The text screen of "mode 80", which shows what the command processor prints.
+    std::array<uint8_t, TEXT_SCREEN_COLUMNS * TEXT_SCREEN_ROWS> textCells{};
+    int textRow = 0, textColumn = 0;
+    uint32_t textVersion = 0;
 };
 
 struct KitState {
@@ -69,7 +58,8 @@ inline constexpr int KEYBOARD_BUFFER_SIZE = 256;
 inline constexpr int EMPTY_POLLS_BEFORE_WAIT = 1000;
 
 struct KeyboardState {
-    std::array<bool, 128> held{};
+    std::array<bool, 128> held{};     // by the keyboard and the script
+    std::array<uint8_t, 128> padHolds{};  // how many pad controls hold each key
     std::deque<std::string> buffer;  // keystrokes: one character, or NUL + scan code
     int emptyPolls = 0;
     bool shiftHeld() const { return held[42] || held[54]; }
@@ -93,6 +83,43 @@ struct ScriptState {
 struct RecordState {
     std::FILE* file = nullptr;
     std::string path;
+    std::array<bool, 128> pressRecorded{};  // a release is recorded only after its press
+};
+
+struct PadState {
+    bool connected = false;
+    std::array<bool, PAD_CONTROLS> buttons{};  // the buttons and the d-pad's four
+    double stickX = 0, stickY = 0;
+    PadControl direction = PadControl::COUNT;  // the direction pressed now, if any
+    std::array<int, PAD_CONTROLS> pressedAs{};  // what each control pressed, to release it
+};
+
+struct InputState {
+    std::array<int, 128> hostPressedAs{};  // by host key: the key its press gave (0 none)
+    Table<PadState, MAX_PADS> pads;  // 1..MAX_PADS, as the faces number the pads they see
+};
+
+struct ClockState {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double virtualSeconds = 0;  // on a virtual clock, the time beyond that of the frames shown
+    double pausedSeconds = 0;   // spent paused, which the programs never see
+    double nextFrame = 0;
+    double lastPresent = -1;
+    double lastPoll = -1;
+};
+
+struct PauseState {
+    bool byKey = false;
+    bool byFocus = false;
+    bool holding = false;
+    double heldSince = 0;       // the output clock when the hold began
+    double pausedBefore = 0;    // the paused seconds before this hold
+    bool paused() const { return byKey || byFocus; }
+};
+
+struct TitleState {
+    std::string line;
+    std::string path;  // BRANNOCH_TITLE
 };
 
 struct WavState {
@@ -113,9 +140,9 @@ struct Pc {
     std::vector<uint8_t> dataSegment = std::vector<uint8_t>(65536, 0);
 
     const Face* face = nullptr;
-    std::unique_ptr<SdlFace, SdlFaceDeleter> sdl;
-    uint64_t windowClockStart = 0;  // kept when the window is opened again
-    double virtualClock = 0;  // headless seconds beyond those of the frames shown
+    std::unique_ptr<FaceState> faceState;
+    bool faceOpen = false;
+    PlayerSettings settings = defaultPlayerSettings();
 
     DisplayState display;
     KitState kit;
@@ -125,6 +152,10 @@ struct Pc {
     ScriptState script;
     RecordState record;
     WavState wav;
+    InputState input;
+    ClockState clock;
+    PauseState pause;
+    TitleState title;
 
     int chainPlace = 1;
     int frames = 0;
@@ -135,9 +166,11 @@ struct Pc {
     bool shotAtLast = false;
     bool lastShotTaken = false;
     std::string audioSetting;
-    int fps = 70;
-    bool aspectCorrection = true;
     uint64_t randomState = 0;
     std::function<void(int)> frameHook;
     bool ending = false;
+    // A setting that keeps the program from starting: runProgram prints it and ends with
+    // the status, the body never run.
+    int setupStatus = 0;
+    std::string setupFailure;
 };

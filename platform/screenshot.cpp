@@ -1,14 +1,36 @@
 #include <cstdio>
 #include <vector>
 
+#include "input.h"
 #include "pc_internal.h"
 #include "png/png_file.h"
 
-void takeScreenshot(Pc& pc, const std::string& label) {
-    if (pc.shotDirectory.empty()) return;
+namespace {
+
+bool writeScreen(const Pc& pc, const std::string& path) {
     std::vector<uint32_t> rgba(static_cast<size_t>(SCREEN_BYTES));
     expandScreen(pc, rgba.data());
-    std::string path = pc.shotDirectory + "/" + std::to_string(pc.chainPlace) + "-" + pc.programName + "-" + label + ".png";
-    if (!writeRgbaAsPng(path, reinterpret_cast<const uint8_t*>(rgba.data()), SCREEN_WIDTH, SCREEN_HEIGHT))
-        std::fprintf(stderr, "screenshot %s could not be written\n", path.c_str());
+    bool written = writeRgbaAsPng(path, reinterpret_cast<const uint8_t*>(rgba.data()), SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!written) std::fprintf(stderr, "screenshot %s could not be written\n", path.c_str());
+    return written;
+}
+
+}  // namespace
+
+void takeScreenshot(Pc& pc, const std::string& label) {
+    if (pc.shotDirectory.empty()) return;
+    writeScreen(pc, pc.shotDirectory + "/" + std::to_string(pc.chainPlace) + "-" + pc.programName + "-" + label + ".png");
+}
+
+void hostScreenshot(Pc& pc) {
+    for (int n = 1; n < 10000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot%04d.png", n);
+        if (std::FILE* existing = std::fopen(name, "rb")) {
+            std::fclose(existing);
+            continue;
+        }
+        writeScreen(pc, name);
+        return;
+    }
 }

@@ -11,6 +11,7 @@ namespace {
 constexpr int CHUNK_FRAMES = 512;
 
 void mixVoices(Audio& audio, float* left, float* right, int frames) {
+    const float gain = audio.effectsGain.load() / 32768.0f;
     for (int v = 1; v <= MAX_VOICES; ++v) {
         Voice& voice = audio.voices.at(v);
         if (!voice.samples) continue;
@@ -24,15 +25,15 @@ void mixVoices(Audio& audio, float* left, float* right, int frames) {
                 }
                 voice.frame = 0;
             }
-            left[i] += samples[voice.frame * 2] / 32768.0f;
-            right[i] += samples[voice.frame * 2 + 1] / 32768.0f;
+            left[i] += samples[voice.frame * 2] * gain;
+            right[i] += samples[voice.frame * 2 + 1] * gain;
             ++voice.frame;
         }
     }
 }
 
 void mixSpeaker(Audio& audio, float* left, float* right, int frames) {
-    const float amplitude = SPEAKER_AMPLITUDE / 32768.0f;
+    const float amplitude = SPEAKER_AMPLITUDE * audio.effectsGain.load() / 32768.0f;
     int i = 0;
     while (i < frames && !audio.speakerQueue.empty()) {
         SpeakerSpan& span = audio.speakerQueue.front();
@@ -65,7 +66,7 @@ void AudioDeleter::operator()(Audio* audio) const { delete audio; }
 AudioPtr createAudio(const std::string& soundfont, bool outputConsumed) {
     AudioPtr audio(new Audio);
     audio->outputConsumed = outputConsumed;
-    audio->music = createFluidMusic(soundfont, outputConsumed);
+    audio->music = createMusicSynth(soundfont, outputConsumed);
     return audio;
 }
 
@@ -75,16 +76,25 @@ void setAudioOutputConsumed(Audio& audio, bool consumed) {
         audio.outputConsumed = consumed;
         if (!consumed) audio.speakerQueue.clear();
     }
-    if (audio.music) setFluidOutputConsumed(*audio.music, consumed);
+    if (audio.music) setMusicOutputConsumed(*audio.music, consumed);
 }
 
 void renderAudio(Audio& audio, int16_t* interleaved, int frames) {
+    if (audio.paused) {
+        std::fill(interleaved, interleaved + static_cast<ptrdiff_t>(frames) * 2, int16_t{0});
+        return;
+    }
+    const float musicGain = audio.musicGain.load();
     int done = 0;
     while (done < frames) {
         int n = std::min(CHUNK_FRAMES, frames - done);
         float left[CHUNK_FRAMES] = {};
         float right[CHUNK_FRAMES] = {};
-        if (audio.music) mixFluidMusic(*audio.music, left, right, n);
+        if (audio.music) {
+            mixMusic(*audio.music, left, right, n);
+            if (musicGain != 1.0f)
+                for (int i = 0; i < n; ++i) left[i] *= musicGain, right[i] *= musicGain;
+        }
         {
             std::lock_guard guard(audio.effectsLock);
             mixVoices(audio, left, right, n);
@@ -100,10 +110,17 @@ void renderAudio(Audio& audio, int16_t* interleaved, int frames) {
 }
 
 void stopAudio(Audio& audio) {
-    if (audio.music) stopFluidSong(*audio.music);
+    if (audio.music) stopSong(*audio.music);
     std::lock_guard guard(audio.effectsLock);
     for (int v = 1; v <= MAX_VOICES; ++v) audio.voices.at(v) = Voice{};
     audio.speakerQueue.clear();
+}
+
+void setAudioPaused(Audio& audio, bool paused) { audio.paused = paused; }
+
+void setAudioVolumes(Audio& audio, int music, int effects) {
+    audio.musicGain = static_cast<float>(std::clamp(music, 0, 100)) / 100.0f;
+    audio.effectsGain = static_cast<float>(std::clamp(effects, 0, 100)) / 100.0f;
 }
 
 void initSoundSlots(Pc& pc, int count) {

@@ -31,6 +31,13 @@ void renderAudio(Audio& audio, int16_t* interleaved, int frames);
 // Silences everything: music, effects and speaker (at the end of a program).
 void stopAudio(Audio& audio);
 
+// Holds everything where it is: while paused the mixer renders silence, and afterwards
+// the music, the effects and the speaker go on from where they were.
+void setAudioPaused(Audio& audio, bool paused);
+// The music's and the effects' (the kit's sounds and the speaker) loudness, 0 to 100;
+// 100 plays them as they are.
+void setAudioVolumes(Audio& audio, int music, int effects);
+
 // Puts the resident music driver on interrupt 81h (createPc does it).
 void installMusicDriver(Pc& pc);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The mixer's state, shared by the effect voices, the speaker and the music driver.
 // Only the audio code includes this header.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "audio.h"
-#include "platform/fluid/fluid_music.h"
+#include "music_synth.h"
 #include "platform/table.h"
 #include "tune.h"
 
@@ -34,6 +35,10 @@ struct SpeakerSpan {
 
 struct Audio {
     bool outputConsumed = true;
+    // While paused everything stays where it is and the mixer renders silence.
+    std::atomic<bool> paused = false;
+    std::atomic<float> musicGain = 1.0f;
+    std::atomic<float> effectsGain = 1.0f;
 
     // Guards the voices, the slots and the speaker queue: held only for copies and
     // mixing, never while a file is read or decoded.
@@ -50,7 +55,7 @@ struct Audio {
     TuneSettings tuneSettings;
 
     // The synth and player of the resident driver; it has its own lock.
-    FluidMusicPtr music;
+    MusicSynthPtr music;
 };
 
 inline constexpr int16_t SPEAKER_AMPLITUDE = 2400;

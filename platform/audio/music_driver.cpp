@@ -36,16 +36,18 @@ std::string readSong(const std::string& dosName) {
 
 void serveMusicCall(Pc& pc, Registers& registers) {
     if (!pc.audio || !pc.audio->music) return;
-    FluidMusic& music = *pc.audio->music;
+    MusicSynth& music = *pc.audio->music;
     switch (registers.bx) {
-        case DRIVER_LOAD:
-            loadFluidSong(music, readSong(readName(pc, registers.dx, registers.ax)));
+        case DRIVER_LOAD: {
+            std::string name = readName(pc, registers.dx, registers.ax);
+            loadSong(music, name, readSong(name));
             break;
+        }
         case DRIVER_PLAY:
-            startFluidSong(music);
+            startSong(music);
             break;
         case DRIVER_STOP:
-            stopFluidSong(music);
+            stopSong(music);
             break;
         default:
             break;

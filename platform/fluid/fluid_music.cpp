@@ -1,4 +1,5 @@
-#include "fluid_music.h"
+// The music synth through FluidSynth: one synth and player.
+#include "platform/audio/music_synth.h"
 
 #include <fluidsynth.h>
 
@@ -19,7 +20,7 @@ constexpr const char* DEFAULT_SOUNDFONTS[] = {
 
 }  // namespace
 
-struct FluidMusic {
+struct MusicSynth {
     std::string soundfont;
     bool outputConsumed = true;
     bool synthTried = false;  // main program only
@@ -57,7 +58,7 @@ bool loadSoundfont(fluid_synth_t* synth, const std::string& setting) {
 }
 
 // Runs once, in the main program, outside the lock: the soundfont takes a while.
-void ensureSynth(FluidMusic& music) {
+void ensureSynth(MusicSynth& music) {
     if (music.synthTried || !music.outputConsumed) return;
     music.synthTried = true;
     silenceFluidLog();
@@ -91,7 +92,7 @@ void ensureSynth(FluidMusic& music) {
     music.synth = synth;
 }
 
-void dropPlayer(FluidMusic& music) {
+void dropPlayer(MusicSynth& music) {
     if (music.player != nullptr) {
         fluid_player_stop(music.player);
         delete_fluid_player(music.player);
@@ -110,7 +111,7 @@ void dropPlayer(FluidMusic& music) {
 
 }  // namespace
 
-void FluidMusicDeleter::operator()(FluidMusic* music) const {
+void MusicSynthDeleter::operator()(MusicSynth* music) const {
     if (music == nullptr) return;
     {
         std::lock_guard guard(music->lock);
@@ -121,23 +122,25 @@ void FluidMusicDeleter::operator()(FluidMusic* music) const {
     delete music;
 }
 
-FluidMusicPtr createFluidMusic(const std::string& soundfont, bool outputConsumed) {
-    FluidMusicPtr music(new FluidMusic);
+bool musicSynthPlays() { return true; }
+
+MusicSynthPtr createMusicSynth(const std::string& soundfont, bool outputConsumed) {
+    MusicSynthPtr music(new MusicSynth);
     music->soundfont = soundfont;
     music->outputConsumed = outputConsumed;
     return music;
 }
 
-void setFluidOutputConsumed(FluidMusic& music, bool consumed) { music.outputConsumed = consumed; }
+void setMusicOutputConsumed(MusicSynth& music, bool consumed) { music.outputConsumed = consumed; }
 
-void loadFluidSong(FluidMusic& music, std::string midiBytes) {
+void loadSong(MusicSynth& music, std::string_view, std::string midiBytes) {
     ensureSynth(music);
     std::lock_guard guard(music.lock);
     dropPlayer(music);
     music.song = std::move(midiBytes);
 }
 
-void startFluidSong(FluidMusic& music) {
+void startSong(MusicSynth& music) {
     ensureSynth(music);
     std::lock_guard guard(music.lock);
     dropPlayer(music);
@@ -155,12 +158,12 @@ void startFluidSong(FluidMusic& music) {
     music.playing = true;
 }
 
-void stopFluidSong(FluidMusic& music) {
+void stopSong(MusicSynth& music) {
     std::lock_guard guard(music.lock);
     dropPlayer(music);
 }
 
-void mixFluidMusic(FluidMusic& music, float* left, float* right, int frames) {
+void mixMusic(MusicSynth& music, float* left, float* right, int frames) {
     std::lock_guard guard(music.lock);
     if (music.synth == nullptr) return;
     int done = 0;

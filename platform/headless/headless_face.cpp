@@ -1,31 +1,22 @@
-// The face without a window: virtual time, no sleeping, input only from the script.
-#include "../pc_internal.h"
+// The face without a window: nothing is shown or heard, time is virtual and the input
+// script is the only input.
+#include "platform/face.h"
 
 namespace {
 
-inline constexpr double FRAMES_PER_SECOND = 70.0;
+FaceOpening open(Pc&) { return {}; }
+void close(Pc&) {}
+void present(Pc&, const ScreenView&) {}
+void pollInput(Pc&) {}
+void pace(Pc&, double) {}
+bool audioStart(Pc&, Audio&) { return false; }
+void audioStop(Pc&) {}
+void titleLine(Pc&, std::string_view) {}
 
-void headlessFrameShown(Pc& pc) { renderAudioToClock(pc); }
-
-void nothing(Pc&) {}
-
-void headlessWaitForInput(Pc& pc) {
-    if (!applyNextTimedEvent(pc)) endOfInputScript(pc);
-}
-
-void headlessLetTimePass(Pc& pc, double seconds) {
-    pc.virtualClock += seconds;
-    renderAudioToClock(pc);
-}
-
-// Counted from the frames, so whole seconds of frames come out exact.
-double headlessClock(const Pc& pc) { return pc.frames / FRAMES_PER_SECOND + pc.virtualClock; }
-
-void noText(Pc&, const std::string&) {}
+const Face HEADLESS_FACE = {
+    "headless", true, open, close, present, pollInput, pace, audioStart, audioStop, titleLine,
+};
 
 }  // namespace
 
-const Face HEADLESS_FACE = {
-    "headless", headlessFrameShown, nothing, nothing, headlessWaitForInput, headlessLetTimePass,
-    headlessClock, noText, nothing, nothing,
-};
+const Face& headlessFace() { return HEADLESS_FACE; }

@@ -1,5 +1,5 @@
 #pragma once
-// What the real face offers beyond its table of operations (for benchmarks).
+// What the SDL face offers beyond its table of operations (for benchmarks).
 struct Pc;
 
 // Expands the screen through the palette into the window's texture, without drawing.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../pc_internal.h"
+#include "pc_internal.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool openAudioFile(Pc& pc, const std::string& path) {
 
 void renderAudioToClock(Pc& pc) {
     if (!pc.wav.file || !pc.audio) return;
-    long long target = pc.wav.framesBefore + std::llround(pc.face->clockSeconds(pc) * AUDIO_RATE);
+    long long target = pc.wav.framesBefore + std::llround(outputClock(pc) * AUDIO_RATE);
     std::vector<int16_t> samples;
     while (pc.wav.framesWritten < target) {
         int frames = static_cast<int>(std::min<long long>(CHUNK_FRAMES, target - pc.wav.framesWritten));

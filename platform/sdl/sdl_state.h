@@ -1,0 +1,81 @@
+#pragma once
+// The SDL face's own state, by subsystem: the window and its picture, the pads, the
+// audio device. Only the face's files include this.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/face.h"
+#include "platform/input.h"
+
+struct Pc;
+
+struct SdlVideo {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* screen = nullptr;  // 320 x 200, nearest
+    SDL_Texture* text = nullptr;    // 640 x 200, nearest
+    SDL_Texture* scaled = nullptr;  // a whole multiple of the source, filtered onwards
+    int scaledWidth = 0, scaledHeight = 0;
+    bool fullscreen = false;
+    // Without an accelerated renderer the face scales into the window's own surface:
+    // one write of every window pixel, no renderer copies.
+    bool surfaceMode = false;
+    bool aspectCorrection = true;
+    Scaling scaling = Scaling::SHARP;
+    std::string programName;
+    std::vector<uint32_t> expanded = std::vector<uint32_t>(static_cast<size_t>(TEXT_SCREEN_WIDTH) * TEXT_SCREEN_HEIGHT);
+    std::vector<int> columnMap;
+    int columnMapSource = 0;
+    // What the window shows now, so an unchanged frame is not drawn again, and the view
+    // it came from, to draw again when the window needs it.
+    std::vector<uint8_t> shownScreen = std::vector<uint8_t>(SCREEN_BYTES, 0);
+    uint32_t shownPaletteVersion = 0;
+    bool shownValid = false;
+    bool shownTextMode = false;
+    bool shownPaused = false;
+    ScreenView lastView;
+};
+
+struct SdlPad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+};
+
+struct SdlInput {
+    bool padsReady = false;
+    std::array<SdlPad, MAX_PADS + 1> pads{};  // 1..MAX_PADS, as the core numbers them
+};
+
+struct SdlAudio {
+    SDL_AudioDeviceID device = 0;
+};
+
+struct SdlFace : FaceState {
+    SdlVideo video;
+    SdlInput input;
+    SdlAudio audio;
+    ~SdlFace() override;
+};
+
+// The window and its picture (sdl_video.cpp).
+FaceOpening openVideo(SdlVideo& video, const Pc& pc);
+void closeVideo(SdlVideo& video);
+// The one place a view reaches the window; unless asked, an unchanged one is not drawn.
+void presentVideo(SdlVideo& video, const ScreenView& view, bool evenIfUnchanged = false);
+void toggleFullscreen(SdlVideo& video);
+void setVideoTitle(SdlVideo& video, std::string_view line);
+// Expands a view into the screen texture, without drawing (for benchmarks).
+void uploadView(SdlVideo& video, const ScreenView& view);
+
+// The audio device (sdl_audio.cpp).
+bool startSdlAudio(Pc& pc, Audio& audio);
+void stopSdlAudio(Pc& pc);
+
+// The host's events (sdl_input.cpp).
+void openPads(SdlInput& input);
+void closePads(SdlInput& input);
+void pumpEvents(Pc& pc, SdlFace& face);
