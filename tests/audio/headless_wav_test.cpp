@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "audio_fixtures.h"
+#include "platform/audio/music_synth.h"
 #include "platform/audio/wav.h"
 #include "platform/pc.h"
 #include "platform/speaker.h"
@@ -41,7 +42,9 @@ TEST(HeadlessWav, TheRunsSoundIsRenderedIntoTheFile) {
     ASSERT_TRUE(out.has_value());
     EXPECT_NEAR(static_cast<double>(out->size() / 2), 3.0 * 44100, 2.0);
     EXPECT_EQ(peak(*out, 0, 44100), 0);
-    EXPECT_GT(peak(*out, 44100 + 4410, 2 * 44100), 300);
+    if (musicSynthPlays()) {
+        EXPECT_GT(peak(*out, 44100 + 4410, 2 * 44100), 300);
+    }
     EXPECT_EQ(peak(*out, 2 * 44100 + 10, 3 * 44100 - 10), 2400);
 }
 

@@ -5,6 +5,7 @@
 
 #include "audio_fixtures.h"
 #include "platform/interrupts.h"
+#include "platform/audio/music_synth.h"
 #include "platform/pc_state.h"
 
 namespace {
@@ -34,6 +35,7 @@ std::vector<int16_t> playedSong(Pc& pc, const std::string& dosName) {
 }
 
 TEST(MusicDriver, PlaysTheLoadedSongIntoTheMixAndStops) {
+    if (!musicSynthPlays()) GTEST_SKIP() << "built without a MIDI synth";
     TempDirectory dir;
     std::string song = dir.write("song.mid", midiFile(8));
     auto pc = audioPc();
@@ -87,6 +89,7 @@ TEST(MusicDriver, ANewLoadReplacesTheSong) {
 }
 
 TEST(MusicDriver, AMissingSoundfontIsOneWarningAndSilence) {
+    if (!musicSynthPlays()) GTEST_SKIP() << "built without a MIDI synth";
     TempDirectory dir;
     std::string song = dir.write("song.mid", midiFile(2));
     auto pc = audioPc((dir.path / "none.sf2").string());

@@ -27,7 +27,7 @@ TEST_F(Commands, EachBuiltInAndAnUnknownCommand) {
     EXPECT_EQ(r.out, "Bad command or file name\n");
     r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"command", "type"}, dir.path, {});
     EXPECT_EQ(r.out, "Bad command or file name\n");
-    for (const char* video : {"headless", "sdl"}) {
+    for (const std::string& video : facesBuilt()) {
         r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"command", "MODE", "80"}, dir.path,
                      {{"BRANNOCH_VIDEO", video}, {"SDL_VIDEODRIVER", "dummy"}, {"BRANNOCH_AUDIO", "none"}});
         EXPECT_EQ(r.out, "") << video;

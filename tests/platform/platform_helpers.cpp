@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/face.h"
 
 PcPtr headlessPc(const TempDir& dir, const std::string& script, const std::map<std::string, std::string>& settings) {
     for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
@@ -22,6 +23,12 @@ PcPtr headlessPc(const TempDir& dir, const std::string& script, const std::map<s
     static char program[] = "platform_tests";
     char* argv[] = {program, nullptr};
     return createPc(PROGRAM_ENGINE, 1, argv);
+}
+
+std::vector<std::string> facesBuilt() {
+    std::vector<std::string> faces{headlessFace().name};
+    if (const Face* window = windowFace()) faces.push_back(window->name);
+    return faces;
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {

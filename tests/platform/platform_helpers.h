@@ -18,6 +18,9 @@ PcPtr headlessPc(const TempDir& dir, const std::string& script = "",
 
 std::string readWholeFile(const std::filesystem::path& path);
 
+// The faces this build has, by their BRANNOCH_VIDEO names: "headless", and the window's.
+std::vector<std::string> facesBuilt();
+
 struct ChildResult {
     int status = -1;
     std::string out, err;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "platform/face.h"
 #include "platform_helpers.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(Chain, AProgramThatCannotBeStartedLeavesTheRunGoingOnBothFaces) {
     game.write("chainprg", "no program, though marked as one\n");
     fs::permissions(game.path / "chainprg", fs::perms::owner_all);
     std::string script = game.write("input.txt", "line x\nline y\n");
-    for (const char* video : {"headless", "sdl"}) {
+    for (const std::string& video : facesBuilt()) {
         TempDir shots;
         std::string recording = (shots.path / "recorded.txt").string();
         ChildResult r = runChild(PROGRAM, {"chain", "2"}, game.path,
@@ -96,7 +97,7 @@ TEST_F(Chain, ARecordingReplaysTheSameRun) {
 }
 
 TEST(FramesProgram, KeysAndTheFrameLimitOnBothFaces) {
-    for (const char* video : {"headless", "sdl"}) {
+    for (const std::string& video : facesBuilt()) {
         TempDir game;
         std::string script = game.write("input.txt", "@1 press Right\n@2 release Right\n@4 press Q\n");
         ChildResult r = runChild(PROGRAM, {"frames"}, game.path,
@@ -109,6 +110,7 @@ TEST(FramesProgram, KeysAndTheFrameLimitOnBothFaces) {
 }
 
 TEST(FramesProgram, AClosedWindowEndsTheRunWithStatusZeroAndItsLastScreen) {
+    if (!windowFace()) GTEST_SKIP() << "built without a window";
     TempDir game, shots;
     RunningChild child = startChild(PROGRAM, {"frames"}, game.path,
                                     {{"BRANNOCH_VIDEO", "sdl"}, {"BRANNOCH_SHOTS", shots.path.string()},

@@ -151,7 +151,8 @@ TEST(DemoPlay, TheIntroShowsItsTitleWithMusic) {
             lettering += px[0] == widen(fire.red) && px[1] == widen(fire.green) && px[2] == widen(fire.blue);
         }
     EXPECT_GT(lettering, 50);
-    if (run.output.find("soundfont") != std::string::npos) GTEST_SKIP() << "no soundfont here: " << run.output;
+    if (run.output.find("soundfont") != std::string::npos || run.output.find("music is silent") != std::string::npos)
+        GTEST_SKIP() << "no music here: " << run.output;
     EXPECT_GT(loudestSecond(dir.get("title.wav")), 300.0);
 }
 #endif
