@@ -21,6 +21,7 @@ struct SdlVideo {
     SDL_Texture* scaled = nullptr;  // a whole multiple of the source, filtered onwards
     int scaledWidth = 0, scaledHeight = 0;
     bool fullscreen = false;
+    SDL_Rect windowed{};  // where the window was before the face itself made it cover the display
     // Without an accelerated renderer the face scales into the window's own surface:
     // one write of every window pixel, no renderer copies.
     bool surfaceMode = false;
@@ -66,6 +67,7 @@ FaceOpening openVideo(SdlVideo& video, const Pc& pc);
 void closeVideo(SdlVideo& video);
 // The one place a view reaches the window; unless asked, an unchanged one is not drawn.
 void presentVideo(SdlVideo& video, const ScreenView& view, bool evenIfUnchanged = false);
+void setFullscreen(SdlVideo& video, bool fullscreen);
 void toggleFullscreen(SdlVideo& video);
 void setVideoTitle(SdlVideo& video, std::string_view line);
 // Expands a view into the screen texture, without drawing (for benchmarks).

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
 #include "platform/pc_state.h"
 #include "sdl_state.h"
 
@@ -40,6 +43,42 @@ bool isSoftwareGl(const SDL_RendererInfo& info) {
     for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (renderer.find(soft) != std::string_view::npos) return true;
     return false;
+}
+
+// Whether a window manager is there to act on a request for full screen: on X11 one
+// that does names itself on the root window; without it nobody resizes the window, while
+// SDL believes it full screen and draws for a size it does not have.
+bool windowManagerActsOnFullscreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    // The X library SDL already uses, reached without linking it a second time.
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return true;
+    auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(x11, "XInternAtom"));
+    auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(x11, "XGetWindowProperty"));
+    auto release = reinterpret_cast<decltype(&XFree)>(dlsym(x11, "XFree"));
+    bool acts = true;
+    if (internAtom && getProperty && release) {
+        Display* display = info.info.x11.display;
+        Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        acts = check != None &&
+               getProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                           &after, &data) == Success &&
+               type == XA_WINDOW && items == 1;
+        if (data) release(data);
+    }
+    dlclose(x11);
+    return acts;
+#else
+    (void)window;
+    return true;
+#endif
 }
 
 PictureFit fitInto(const SdlVideo& video, int outputWidth, int outputHeight, int sourceWidth, int sourceHeight) {
@@ -174,12 +213,10 @@ FaceOpening openVideo(SdlVideo& v, const Pc& pc) {
     v.programName = pc.programName;
     v.aspectCorrection = pc.settings.aspectCorrection;
     v.scaling = pc.settings.scaling;
-    v.fullscreen = pc.settings.fullscreen;
     if (showsNothing(SDL_GetCurrentVideoDriver()) && !driverAskedFor()) return {2, "no display: set DISPLAY, or BRANNOCH_VIDEO=headless"};
     int height = v.aspectCorrection ? WINDOW_WIDTH * 3 / 4 : WINDOW_WIDTH * 10 / 16;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (v.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     v.window = SDL_CreateWindow(windowTitle(v, pc.title.line).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                WINDOW_WIDTH, height, flags);
+                                WINDOW_WIDTH, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!v.window) return cannotOpen();
     // SDL_RENDER_DRIVER=software asks for no graphics card: the window surface serves.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -202,6 +239,7 @@ FaceOpening openVideo(SdlVideo& v, const Pc& pc) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         v.surfaceMode = true;
     }
+    setFullscreen(v, pc.settings.fullscreen);
     return {};
 }
 
@@ -244,11 +282,29 @@ void presentVideo(SdlVideo& v, const ScreenView& view, bool evenIfUnchanged) {
     else drawThroughRenderer(v, view.textMode ? v.text : v.screen, viewWidth(view), viewHeight(view));
 }
 
-void toggleFullscreen(SdlVideo& v) {
-    v.fullscreen = !v.fullscreen;
-    SDL_SetWindowFullscreen(v.window, v.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void setFullscreen(SdlVideo& v, bool fullscreen) {
+    if (fullscreen == v.fullscreen) return;
+    v.fullscreen = fullscreen;
+    if (windowManagerActsOnFullscreen(v.window)) {
+        SDL_SetWindowFullscreen(v.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (fullscreen) {
+        // No one else will: the window itself covers the display, without its border.
+        SDL_GetWindowPosition(v.window, &v.windowed.x, &v.windowed.y);
+        SDL_GetWindowSize(v.window, &v.windowed.w, &v.windowed.h);
+        SDL_Rect display{};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &display);
+        SDL_SetWindowBordered(v.window, SDL_FALSE);
+        SDL_SetWindowPosition(v.window, display.x, display.y);
+        SDL_SetWindowSize(v.window, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(v.window, SDL_TRUE);
+        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
+        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
+    }
     presentVideo(v, v.lastView, true);
 }
+
+void toggleFullscreen(SdlVideo& v) { setFullscreen(v, !v.fullscreen); }
 
 void setVideoTitle(SdlVideo& v, std::string_view line) {
     if (v.window) SDL_SetWindowTitle(v.window, windowTitle(v, line).c_str());

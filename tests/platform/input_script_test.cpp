@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "platform/text_helpers.h"
+
 namespace {
 
 TEST(InputScript, ReadsTimedAndUntimedEventsWithTheirEscapes) {
@@ -115,6 +119,22 @@ TEST(InputScript, KeyNamesAndKeystrokes) {
     }
     EXPECT_EQ(scanCodeForName("128"), 0);
     EXPECT_EQ(scanCodeForName(""), 0);
+}
+
+// The settings program lists these names for binding keys; a recording writes them.
+TEST(InputScript, EveryKeysNameIsItsOwnAndReadsBack) {
+    std::set<std::string> seen;
+    for (const KeyName& k : keyNames()) {
+        EXPECT_TRUE(seen.insert(lowerText(k.name)).second) << k.name << " twice";
+        EXPECT_EQ(scanCodeForName(k.name), k.scanCode) << k.name;
+        EXPECT_EQ(nameForScanCode(k.scanCode), k.name);
+    }
+    EXPECT_EQ(nameForScanCode(59), "F1");
+    EXPECT_EQ(nameForScanCode(84), "84");  // no key of its own
+    ScriptParse s = parseInputScript("@3 press pause\n@4 release Pause\n");
+    ASSERT_EQ(s.error, "");
+    EXPECT_EQ(s.sections[0].events.at(0).scanCode, KEY_PAUSE);
+    EXPECT_EQ(nameForScanCode(KEY_PAUSE), "Pause");
 }
 
 TEST(InputScript, EscapingTurnsTypedCharactersBackIntoScriptText) {

@@ -12,8 +12,8 @@
 #include "platform/face.h"
 
 PcPtr headlessPc(const TempDir& dir, const std::string& script, const std::map<std::string, std::string>& settings) {
-    for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
-                             "BRANNOCH_MAX_FRAMES", "BRANNOCH_CHAIN_PLACE", "BLASTER"})
+    for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT", "BRANNOCH_MAX_FRAMES",
+                             "BRANNOCH_CHAIN_PLACE", "BRANNOCH_TITLE", "BRANNOCH_FPS", "BRANNOCH_ASPECT", "BLASTER"})
         unsetenv(name);
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
@@ -47,7 +47,7 @@ RunningChild startChild(const std::string& program, const std::vector<std::strin
     if (child.pid == 0) {
         if (chdir(directory.c_str()) != 0) _exit(126);
         for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
-                                 "BRANNOCH_MAX_FRAMES", "BRANNOCH_CHAIN_PLACE"})
+                                 "BRANNOCH_MAX_FRAMES", "BRANNOCH_CHAIN_PLACE", "BRANNOCH_TITLE"})
             unsetenv(name);
         setenv("BRANNOCH_VIDEO", "headless", 1);
         setenv("BRANNOCH_AUDIO", "none", 1);
