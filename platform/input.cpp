@@ -208,6 +208,14 @@ void applyEvent(Pc& pc, const InputEvent& event) {
     }
 }
 
+std::string takeUntimedCharacter(Pc& pc) {
+    if (pc.script.untimed.empty()) return "";
+    char c = pc.script.untimed.front();
+    pc.script.untimed.pop_front();
+    recordLine(pc, "type " + escapeScriptText(std::string(1, c)));
+    return std::string(1, c);
+}
+
 void applyDueEvents(Pc& pc) {
     ScriptState& s = pc.script;
     while (s.nextTimed < s.timed.size() && s.timed[s.nextTimed].frame <= pc.frames)

@@ -44,13 +44,7 @@ std::string takeKeystroke(Pc& pc) {
         k.buffer.pop_front();
         return key;
     }
-    if (!pc.script.untimed.empty()) {
-        char c = pc.script.untimed.front();
-        pc.script.untimed.pop_front();
-        recordLine(pc, "type " + escapeScriptText(std::string(1, c)));
-        return std::string(1, c);
-    }
-    return "";
+    return takeUntimedCharacter(pc);
 }
 
 std::string waitKeystroke(Pc& pc) {

@@ -59,6 +59,8 @@ std::string waitKeystroke(Pc& pc);
 bool loadInputScript(Pc& pc);
 bool openRecording(Pc& pc);
 void applyEvent(Pc& pc, const InputEvent& event);
+// The next character of the untimed script events, as the program reads it; "" for none.
+std::string takeUntimedCharacter(Pc& pc);
 // Timed events whose frame has been shown.
 void applyDueEvents(Pc& pc);
 // For a program waiting on input: applies the next timed event, moving the clock to

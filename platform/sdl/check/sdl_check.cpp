@@ -1,9 +1,9 @@
 // A program for the SDL face's tests, kept here because it drives SDL itself: it works
 // a virtual pad, or asks for full screen, through the real face, and reports what the PC
 // made of it on standard output.
-//   sdl_face_check pad [kit] STEP...   STEP: "A+" / "A-" (a button down or up, SDL's
+//   sdl_check pad [kit] STEP...   STEP: "A+" / "A-" (a button down or up, SDL's
 //                                      names), "stick X Y" (-1..1), "unplug"
-//   sdl_face_check fullscreen          Alt+Enter twice, the window's place after each
+//   sdl_check fullscreen          Alt+Enter twice, the window's place after each
 #include <SDL.h>
 #include <SDL_syswm.h>
 

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef BRANNOCH_SDL_FACE_CHECK_PATH
+#ifdef BRANNOCH_SDL_CHECK_PATH
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -21,7 +21,7 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-TEST(SdlFace, APadGivesTheKeysOfItsBindingsAsAKeyboardWould) {
+TEST(SdlWindow, APadGivesTheKeysOfItsBindingsAsAKeyboardWould) {
     struct Case {
         std::vector<std::string> steps;
         std::vector<std::string> seen;
@@ -39,17 +39,17 @@ TEST(SdlFace, APadGivesTheKeysOfItsBindingsAsAKeyboardWould) {
         TempDir game;
         std::vector<std::string> arguments{"pad"};
         arguments.insert(arguments.end(), c.steps.begin(), c.steps.end());
-        ChildResult r = runChild(BRANNOCH_SDL_FACE_CHECK_PATH, arguments, game.path, {{"SDL_VIDEODRIVER", "dummy"}});
+        ChildResult r = runChild(BRANNOCH_SDL_CHECK_PATH, arguments, game.path, {{"SDL_VIDEODRIVER", "dummy"}});
         EXPECT_EQ(r.status, 0) << r.err << r.out;
         EXPECT_EQ(linesOf(r.out), c.seen) << r.out;
     }
 }
 
-TEST(SdlFace, FullScreenCoversTheDisplayAndComesBackWithoutAWindowManager) {
+TEST(SdlWindow, FullScreenCoversTheDisplayAndComesBackWithoutAWindowManager) {
     const char* xvfb = "/usr/bin/xvfb-run";
     if (!fs::exists(xvfb)) GTEST_SKIP() << "no xvfb-run";
     TempDir game;
-    ChildResult r = runChild(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", BRANNOCH_SDL_FACE_CHECK_PATH, "fullscreen"},
+    ChildResult r = runChild(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", BRANNOCH_SDL_CHECK_PATH, "fullscreen"},
                              game.path, {{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     // The size SDL draws for is the window's own each time, so the picture is whole.
@@ -60,7 +60,7 @@ TEST(SdlFace, FullScreenCoversTheDisplayAndComesBackWithoutAWindowManager) {
 
 #endif
 
-TEST(SdlFace, WithoutADisplayTheWindowSaysSoAndEndsWithStatusTwo) {
+TEST(SdlWindow, WithoutADisplayTheWindowSaysSoAndEndsWithStatusTwo) {
     TempDir game;
     ChildResult r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"frames"}, game.path,
                              {{"BRANNOCH_VIDEO", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
