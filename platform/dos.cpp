@@ -81,17 +81,21 @@ bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view argume
     std::string place = std::to_string(pc.chainPlace + 1);
     setenv("BRANNOCH_CHAIN_PLACE", place.c_str(), 1);
     std::string program = path.find('/') == std::string::npos ? "./" + path : path;
-    std::vector<std::string> argumentWords = words(arguments);
-    std::vector<char*> argv;
-    argv.push_back(program.data());
-    for (std::string& w : argumentWords) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    execv(program.c_str(), argv.data());
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+    pc.face->startProgram(pc, program, words(arguments));
     setenv("BRANNOCH_CHAIN_PLACE", std::to_string(pc.chainPlace).c_str(), 1);
     resumeAfterHandOver(pc);
     return false;
+}
+
+void replaceProcess(Pc&, const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    execv(program.c_str(), argv.data());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), std::strerror(errno));
 }
 
 void runCommand(Pc& pc, std::string_view commandLine) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display.h"
 #include "player_settings.h"
@@ -63,7 +64,14 @@ struct Face {
     void (*audioStop)(Pc& pc);
     // The program's status line for the window's title; "" for none.
     void (*titleLine)(Pc& pc, std::string_view line);
+    // Replaces the running program with the program file at the host path; returns only
+    // when it could not be started (having said why on standard error). The face is
+    // closed by then; BRANNOCH_CHAIN_PLACE holds the next program's place.
+    void (*startProgram)(Pc& pc, const std::string& program, const std::vector<std::string>& arguments);
 };
+
+// The host's own way to start the next program: this process becomes it.
+void replaceProcess(Pc& pc, const std::string& program, const std::vector<std::string>& arguments);
 
 // What faces share to show a view. Pixels are 32-bit: each word holds the bytes R, G, B,
 // 255 in memory order, or (for windows, whose native order it is) the value 0xFFRRGGBB.

@@ -14,7 +14,7 @@ void audioStop(Pc&) {}
 void titleLine(Pc&, std::string_view) {}
 
 const Face HEADLESS_FACE = {
-    "headless", true, open, close, present, pollInput, pace, audioStart, audioStop, titleLine,
+    "headless", true, open, close, present, pollInput, pace, audioStart, audioStop, titleLine, replaceProcess,
 };
 
 }  // namespace

@@ -60,7 +60,8 @@ void sdlTitleLine(Pc& pc, std::string_view line) {
 }
 
 const Face SDL_FACE = {
-    "sdl", false, sdlOpen, sdlClose, sdlPresent, sdlPollInput, sdlPace, startSdlAudio, stopSdlAudio, sdlTitleLine,
+    "sdl",         false,        sdlOpen,      sdlClose,       sdlPresent, sdlPollInput,
+    sdlPace,       startSdlAudio, stopSdlAudio, sdlTitleLine, replaceProcess,
 };
 
 }  // namespace

@@ -52,8 +52,8 @@ bool audioStart(Pc&, Audio&) {
 void audioStop(Pc&) { record("audioStop"); }
 void titleLine(Pc&, std::string_view line) { record("title " + std::string(line)); }
 
-const Face WINDOW_LIKE = {"test", false, open, close, present, pollInput, pace, audioStart, audioStop, titleLine};
-const Face VIRTUAL = {"test", true, open, close, present, pollInput, pace, audioStart, audioStop, titleLine};
+const Face WINDOW_LIKE = {"test", false, open, close, present, pollInput, pace, audioStart, audioStop, titleLine, replaceProcess};
+const Face VIRTUAL = {"test", true, open, close, present, pollInput, pace, audioStart, audioStop, titleLine, replaceProcess};
 
 struct FaceContract : testing::Test {
     TempDir dir;

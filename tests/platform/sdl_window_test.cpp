@@ -49,8 +49,10 @@ TEST(SdlWindow, FullScreenCoversTheDisplayAndComesBackWithoutAWindowManager) {
     const char* xvfb = "/usr/bin/xvfb-run";
     if (!fs::exists(xvfb)) GTEST_SKIP() << "no xvfb-run";
     TempDir game;
+    // Into the window's own surface: a GL driver emulated on the processor leaves leaks
+    // behind that the sanitizers cannot place.
     ChildResult r = runChild(xvfb, {"-a", "-s", "-screen 0 1280x1024x24", BRANNOCH_SDL_CHECK_PATH, "fullscreen"},
-                             game.path, {{"SDL_AUDIODRIVER", "dummy"}});
+                             game.path, {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     // The size SDL draws for is the window's own each time, so the picture is whole.
     EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"windowed: drawn 960x720 window 960x720+160+152",
