@@ -88,16 +88,17 @@ BENCHMARK(copyBaddieFrames);
 // Includes reading both files and the flushed, renamed rewrite of the table.
 void mergeTable(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "brannoch-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) {
+    if (::mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    std::ofstream table("hiscore.dat", std::ios::binary);
+    const GameFolder folder{pattern};
+    std::ofstream table(pattern + "/hiscore.dat", std::ios::binary);
     table << "10\r\n";
     for (int i = 10; i >= 1; --i) table << "\"PLAYER " << i << "\"," << i * 1000 << "\r\n";
     table.close();
-    std::ofstream("hi.dat", std::ios::binary) << "\"ANN\",5000,1,1\r\n";
-    for (auto _ : state) benchmark::DoNotOptimize(mergeHighScores());
+    std::ofstream(pattern + "/hi.dat", std::ios::binary) << "\"ANN\",5000,1,1\r\n";
+    for (auto _ : state) benchmark::DoNotOptimize(mergeHighScores(folder));
     std::filesystem::remove_all(pattern);
 }
 BENCHMARK(mergeTable)->Unit(benchmark::kMicrosecond);

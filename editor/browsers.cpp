@@ -4,6 +4,8 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/pc.h"
+#include "shared/palettes.h"
 
 namespace editor {
 namespace {
@@ -27,8 +29,8 @@ void chooseBackdrop(Editor& editor) {
             editor.backdropEntry = browse(editor.backdropEntry, key[0], names.count);
             const std::string& name = names.names.at(editor.backdropEntry);
             editor.room.backdropName = name;
-            const std::string path = editor.folder + editor.catalogue.backdropDir + name;
-            loadPicture(path + ".bin", editor.backdropPicture.data());
+            const std::string path = editor.catalogue.backdropDir + name;
+            loadPicture(gameFolder(editor.pc), path + ".bin", editor.backdropPicture.data());
             loadBackdropPalette(editor.pc, path + ".pal", FailurePolicy::STOP);
             copyToScreenInRetrace(editor, editor.backdropPicture.data());
             presentScreen(editor.pc);
@@ -47,7 +49,7 @@ void chooseMusic(Editor& editor) {
         if ((key == "4" || key == "6") && names.count > 0) {
             editor.room.musicIndex = browse(editor.room.musicIndex, key[0], names.count);
             loadAndPlayMusic(editor.pc, editor.music,
-                             editor.folder + editor.catalogue.musicDir + names.names.at(editor.room.musicIndex));
+                             editor.catalogue.musicDir + names.names.at(editor.room.musicIndex));
             editor.room.musicPeriod = names.numbers.at(editor.room.musicIndex);
         } else if (key == " " || key == "\x1b") {
             stopMusic(editor.pc, editor.music);

@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/int16.h"
 #include "platform/keyboard.h"
+#include "platform/pc.h"
 #include "platform/speaker.h"
 #include "shared/record_file.h"
 
@@ -44,7 +45,7 @@ const CatalogueList& catalogueList(const Catalogue& catalogue, ObjectKind kind) 
 
 std::string fileOf(const Editor& editor, ObjectKind kind, const std::string& name) {
     const Catalogue& c = editor.catalogue;
-    return editor.folder + (kind == ObjectKind::BADDIE ? c.spriteDir : c.tileDir) + name;
+    return (kind == ObjectKind::BADDIE ? c.spriteDir : c.tileDir) + name;
 }
 
 // n, then n names (and a number after each when paired); names past the table are read over.
@@ -94,7 +95,7 @@ std::vector<uint8_t> wordsToBytes(const std::vector<int16_t>& words) {
 
 Catalogue readCatalogue(Editor& editor) {
     Catalogue catalogue;
-    RecordFile file = openRecordFile(editor.folder + "files.lib", RecordMode::READ);
+    RecordFile file = openRecordFile(gameFolder(editor.pc), "files.lib", RecordMode::READ);
     for (int record = 1; record <= CATALOGUE_RECORDS; ++record) {
         const std::string tag = readText(file);
         if (tag == "PATH") {
@@ -161,7 +162,7 @@ void chooseGraphics(Editor& editor, ObjectKind kind) {
     for (int e = 1; e <= list.count; ++e) {
         std::string name = fileOf(editor, kind, list.names.at(e));
         if (rules.previewWithPoint) name += ".";
-        RecordFile file = openRecordFile(name, RecordMode::READ);
+        RecordFile file = openRecordFile(gameFolder(editor.pc), name, RecordMode::READ);
         if (kind == ObjectKind::BADDIE) {
             frameCounts[static_cast<size_t>(e)] = readInteger(file);
             readInteger(file);
@@ -207,7 +208,7 @@ void loadChosenGraphics(Editor& editor) {
         ChosenPictures& pictures = chosenPictures(editor, kind);
         for (int i = 1; i <= pictures.count; ++i)
             pictures.images.at(i) = wordsToBytes(
-                readTextImageWords(fileOf(editor, kind, pictures.names.at(i)), rulesFor(kind).loadedWords));
+                readTextImageWords(gameFolder(editor.pc), fileOf(editor, kind, pictures.names.at(i)), rulesFor(kind).loadedWords));
     }
     editor.baddieFrames.clear();
     editor.baddieFrameCount = 0;
@@ -215,7 +216,7 @@ void loadChosenGraphics(Editor& editor) {
     GraphicsChoice& g = editor.choice;
     for (int k = 1; k <= g.baddieKindCount; ++k) {
         BaddieKind& kind = g.baddieKinds.at(k);
-        RecordFile file = openRecordFile(fileOf(editor, ObjectKind::BADDIE, kind.name), RecordMode::READ);
+        RecordFile file = openRecordFile(gameFolder(editor.pc), fileOf(editor, ObjectKind::BADDIE, kind.name), RecordMode::READ);
         kind.frameCount = readInteger(file);
         readInteger(file);
         kind.firstFrame = firstFrame;

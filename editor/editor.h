@@ -108,8 +108,6 @@ enum class ObjectKind { BLOCK, BACK, COIN, ENERGY, BADDIE };
 struct Editor {
     explicit Editor(Pc& pc) : pc(pc) {}
     Pc& pc;
-    // DOS prefix put before every file name the editor opens: "" in the game directory.
-    std::string folder;
     MusicState music;
     Catalogue catalogue;
     GraphicsChoice choice;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/pc.h"
 #include "shared/record_file.h"
 
 namespace editor {
@@ -110,7 +111,7 @@ void saveRoom(Editor& editor) {
     const EditorRoom& room = editor.room;
     const GraphicsChoice& choice = editor.choice;
     const CatalogueList& music = editor.catalogue.musicNames;
-    RecordFile file = openRecordFile(editor.folder + ROOM_FILE, RecordMode::WRITE);
+    RecordFile file = openRecordFile(gameFolder(editor.pc), ROOM_FILE, RecordMode::WRITE);
     writeRecord(file, {std::string("[backround]")});
     writeRecord(file, {room.backdropName});
     writeRecord(file, {std::string("[midi]")});
@@ -146,7 +147,7 @@ void saveRoom(Editor& editor) {
 
 void openRoom(Editor& editor) {
     EditorRoom& room = editor.room;
-    RecordFile file = openRecordFile(editor.folder + ROOM_FILE, RecordMode::READ);
+    RecordFile file = openRecordFile(gameFolder(editor.pc), ROOM_FILE, RecordMode::READ);
     while (!atEnd(file)) {
         const std::string tag = readText(file);
         if (tag == "[backround]") {

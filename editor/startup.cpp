@@ -4,13 +4,14 @@
 #include "editor/menus.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "shared/palettes.h"
 
 namespace editor {
 
 void startEditor(Editor& editor) {
     editor.music = MusicState{};
     setGraphicsMode(editor.pc);
-    loadGamePalette(editor.pc, editor.folder + "newpal.dat", PaletteNumbers::INTEGERS);
+    loadGamePalette(editor.pc, "newpal.dat", PaletteNumbers::INTEGERS);
     editor.catalogue = readCatalogue(editor);
     for (ObjectKind kind : {ObjectKind::BLOCK, ObjectKind::BACK, ObjectKind::COIN, ObjectKind::ENERGY,
                             ObjectKind::BADDIE})

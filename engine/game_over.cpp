@@ -20,7 +20,7 @@ void gameOver(Game& game) {
     const std::string name = inputLine(pc, "");
     if (game.cash < 0) game.cash = game.cash == INT32_MIN ? INT32_MAX : -game.cash;
     // Written whole once the name is known, so an interrupted entry keeps the last result.
-    skipOnFailure(game, [&] { writeGameResult(name.substr(0, 25), game.cash); });
+    skipOnFailure(game, [&] { writeGameResult(gameFolder(game.pc), name.substr(0, 25), game.cash); });
     if (game.soundOn) removeSound(pc);
     if (game.musicOn) stopMusic(pc, game.music);
     kitClose(pc);

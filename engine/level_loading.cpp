@@ -1,6 +1,7 @@
 #include "engine/level_loading.h"
 
 #include "engine/game.h"
+#include "platform/pc.h"
 #include "shared/images.h"
 #include "shared/record_file.h"
 
@@ -54,7 +55,7 @@ bool roomExists(const Game& game, int column, int row) {
 std::string readLevelFileName(Game& game) {
     std::string name;
     skipOnFailure(game, [&] {
-        RecordFile file = openRecordFile("temp\\null.", RecordMode::READ);
+        RecordFile file = openRecordFile(gameFolder(game.pc), "temp\\null.", RecordMode::READ);
         name = readText(file);
         closeRecordFile(file);
     });
@@ -63,14 +64,14 @@ std::string readLevelFileName(Game& game) {
 
 void loadLevel(Game& game, const std::string& levelFileName) {
     skipOnFailure(game, [&] {
-        RecordFile file = openRecordFile(levelFileName, RecordMode::READ);
+        RecordFile file = openRecordFile(gameFolder(game.pc), levelFileName, RecordMode::READ);
         readLevelItems(game, file);
         readLevelMap(game, file);
         closeRecordFile(file);
     });
     game.visited = MapGrid{};
     const std::string& dir = game.level.spriteDir;
-    skipOnFailure(game, [&] { loadImageFile(game.playerImages, 1, dir + "char."); });
-    skipOnFailure(game, [&] { loadImageFile(game.shotImages, 1, dir + "shot."); });
-    skipOnFailure(game, [&] { loadImageFile(game.sparkleImages, 1, dir + "shiny."); });
+    skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), game.playerImages, 1, dir + "char."); });
+    skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), game.shotImages, 1, dir + "shot."); });
+    skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), game.sparkleImages, 1, dir + "shiny."); });
 }

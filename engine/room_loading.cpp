@@ -7,7 +7,9 @@
 #include "engine/room_state.h"
 #include "platform/display.h"
 #include "platform/kit.h"
+#include "platform/pc.h"
 #include "shared/images.h"
+#include "shared/palettes.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -30,7 +32,7 @@ void readImageList(Game& game, RecordFile& file, SlotTable& table, ImageNaming n
         const std::string name = readText(file);
         const int16_t slot = readInteger(file);
         const std::string path = imageFileName(game, naming, name, slot);
-        if (!path.empty()) skipOnFailure(game, [&] { loadImageFile(table, slot, path); });
+        if (!path.empty()) skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), table, slot, path); });
     }
 }
 
@@ -190,7 +192,7 @@ void readRoomSections(Game& game, RecordFile& file) {
 void loadRoom(Game& game) {
     clearRoomContent(game);
     skipOnFailure(game, [&] {
-        RecordFile file = openRecordFile(game.level.roomDir + game.roomFileName, RecordMode::READ);
+        RecordFile file = openRecordFile(gameFolder(game.pc), game.level.roomDir + game.roomFileName, RecordMode::READ);
         readRoomSections(game, file);
         closeRecordFile(file);
     });
@@ -221,6 +223,6 @@ void loadBackdrop(Game& game, RecordFile& file) {
     if (game.backdropName.empty()) return;
     const std::string base = game.level.backdropDir + game.backdropName;
     skipOnFailure(game, [&] { loadBackdropPalette(game.pc, base + ".pal", game.policy); });
-    skipOnFailure(game, [&] { loadPicture(base + ".bin", layerPixels(game.pc, SCREEN_LAYER)); });
+    skipOnFailure(game, [&] { loadPicture(gameFolder(game.pc), base + ".bin", layerPixels(game.pc, SCREEN_LAYER)); });
     copyLayer(game.pc, SCREEN_LAYER, BACKGROUND_LAYER);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/game.h"
 #include "engine/room_loading.h"
+#include "platform/pc.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string roomFileNameFor(int column, int row) {
 void saveRoomState(Game& game) {
     skipOnFailure(game, [&] { game.visited.at(game.previousRoomX).at(game.previousRoomY) = -1; });
     skipOnFailure(game, [&] {
-        RecordFile file = openRecordFile(STATE_DIR + game.roomFileName, RecordMode::WRITE);
+        RecordFile file = openRecordFile(gameFolder(game.pc), STATE_DIR + game.roomFileName, RecordMode::WRITE);
         const RoomContent& room = game.room;
         writeStates(file, "[energy]", room.energyItems, room.energyCount);
         writeStates(file, "[coins]", room.coins, room.coinCount);
@@ -61,7 +62,7 @@ void readStateSections(Game& game, RecordFile& file) {
 
 void restoreRoomState(Game& game) {
     skipOnFailure(game, [&] {
-        RecordFile file = openRecordFile(STATE_DIR + game.roomFileName, RecordMode::READ);
+        RecordFile file = openRecordFile(gameFolder(game.pc), STATE_DIR + game.roomFileName, RecordMode::READ);
         readStateSections(game, file);
         closeRecordFile(file);
     });

@@ -14,6 +14,7 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 #include "shared/images.h"
+#include "shared/palettes.h"
 #include "shared/settings.h"
 
 namespace {
@@ -54,8 +55,8 @@ void startEngine(Game& game) {
         game.soundSlotStatus.at(slot) = loadSound(game.pc, slot, soundFiles[slot - 1]);
     setTextColour(game.pc, 255);
     loadGamePalette(game.pc, "newpal.dat", PaletteNumbers::INTEGERS);
-    game.timerValue = readTimerValue();
-    const EngineConfig config = readEngineConfig();
+    game.timerValue = readTimerValue(gameFolder(game.pc));
+    const EngineConfig config = readEngineConfig(gameFolder(game.pc));
     game.soundOn = config.soundOn;
     game.musicOn = config.musicOn;
 

@@ -15,8 +15,8 @@ const char* programFor(float choice) {
     return nullptr;
 }
 
-void writeOneRecord(const char* dosName, RecordItem item) {
-    RecordFile file = openRecordFile(dosName, RecordMode::WRITE);
+void writeOneRecord(const Pc& pc, const char* dosName, RecordItem item) {
+    RecordFile file = openRecordFile(gameFolder(pc), dosName, RecordMode::WRITE);
     writeRecord(file, {item});
     closeRecordFile(file);
 }
@@ -49,7 +49,7 @@ void launchChoice(Intro& intro) {
     if (const char* program = programFor(intro.menuChoice)) {
         // The game reads its level name from here; a missing temp directory skips it.
         attemptStep(intro, [&] {
-            writeOneRecord("temp\\null.", handOverText(commandLineArguments(pc)));
+            writeOneRecord(pc, "temp\\null.", handOverText(commandLineArguments(pc)));
         });
         attemptStep(intro, [&] { replaceProgram(pc, program, ""); });
     }
@@ -57,6 +57,6 @@ void launchChoice(Intro& intro) {
     for (const char* command : {"mode 80", "type readme.txt", "echo.", "pause", "sound\\sbsim /u >nul",
                                 "sound\\sbmidi /u >nul"})
         attemptStep(intro, [&] { runCommand(pc, command); });
-    if (intro.menuChoice == MENU_QUIT) attemptStep(intro, [&] { writeOneRecord("test", Real{intro.keyBlock}); });
+    if (intro.menuChoice == MENU_QUIT) attemptStep(intro, [&] { writeOneRecord(intro.pc, "test", Real{intro.keyBlock}); });
     endProgram(pc, 0);
 }

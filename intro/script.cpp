@@ -4,6 +4,7 @@
 
 #include "intro/intro.h"
 #include "platform/dos.h"
+#include "platform/pc.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -86,7 +87,7 @@ void readFrameFile(Intro& intro, RecordFile& file) {
     attemptStep(intro, [&] {
         int s = roundReal(slot);
         if (s < 0 || s > intro.frameImages.lastSlot) fail(ERR_SUBSCRIPT);
-        loadImageFile(intro.frameImages, s, FRAME_DIR + name + ".");
+        loadImageFile(gameFolder(intro.pc), intro.frameImages, s, FRAME_DIR + name + ".");
     });
 }
 
@@ -155,7 +156,7 @@ void readIntroSections(Intro& intro, RecordFile& file) {
 
 void readIntroScript(Intro& intro) {
     RecordFile file;
-    if (!attemptStep(intro, [&] { file = openRecordFile("Intro.Dat", RecordMode::READ); })) return;
+    if (!attemptStep(intro, [&] { file = openRecordFile(gameFolder(intro.pc), "Intro.Dat", RecordMode::READ); })) return;
     readIntroSections(intro, file);
     attemptStep(intro, [&] { closeRecordFile(file); });
 }

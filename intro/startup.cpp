@@ -4,6 +4,7 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
+#include "shared/palettes.h"
 #include "shared/settings.h"
 
 namespace {
@@ -22,7 +23,7 @@ void setColour(Pc& pc, int colour, int r, int g, int b) {
 
 void setIntroPalette(Intro& intro) {
     attemptStep(intro, [&] { loadGamePalette(intro.pc, "newpal.dat", PaletteNumbers::REALS); });
-    attemptStep(intro, [&] { loadPicture("pics-256\\backdrop\\8.bin", screenPixels(intro.pc)); });
+    attemptStep(intro, [&] { loadPicture(gameFolder(intro.pc), "pics-256\\backdrop\\8.bin", screenPixels(intro.pc)); });
     attemptStep(intro, [&] { copyLayer(intro.pc, SCREEN_LAYER, BACKGROUND_LAYER); });
 }
 
@@ -49,10 +50,10 @@ void startIntro(Intro& intro) {
     intro.policy = FailurePolicy::SKIP;
     setIntroPalette(intro);
     attemptStep(intro, [&] { setRandomColours(intro); });
-    attemptStep(intro, [&] { intro.musicOn = readIntroMusicOn(); });
+    attemptStep(intro, [&] { intro.musicOn = readIntroMusicOn(gameFolder(intro.pc)); });
     readIntroScript(intro);
     makeStars(intro);
-    attemptStep(intro, [&] { intro.highScores = mergeHighScores(); });
+    attemptStep(intro, [&] { intro.highScores = mergeHighScores(gameFolder(intro.pc)); });
     attemptStep(intro, [&] { intro.highScoreText = buildHighScoreText(intro.highScores); });
     runTitleLoop(intro);
 }

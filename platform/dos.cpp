@@ -1,15 +1,17 @@
 #include "dos.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <vector>
 
+#include "dos_path.h"
+#include "error.h"
 #include "kit.h"
 #include "pc.h"
 #include "pc_internal.h"
@@ -36,15 +38,13 @@ std::vector<std::string> words(std::string_view text) {
 }
 
 void typeFile(Pc& pc, const std::string& dosName) {
-    std::string path = findGameFile(dosName);
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        commandOutput(pc, "File not found\n");
+    std::string text;
+    try {
+        text = readDosFile(pc.gameFolder, dosName);
+    } catch (const BasicError& error) {
+        commandOutput(pc, std::string(error.what()) + "\n");
         return;
     }
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
     size_t end = text.find(END_OF_TEXT);
     if (end != std::string::npos) text.resize(end);
     std::string out;
@@ -69,8 +69,13 @@ std::string environmentText(const Pc&, std::string_view name) {
 }
 
 bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view arguments) {
-    std::string path = findProgramFile(dosProgram);
+    std::string path = hostProgramPath(pc.gameFolder, dosProgram);
     if (path.empty()) return false;
+    // The next program takes the game folder as its current directory at start-up, so
+    // the program's own path must not depend on the current one.
+    std::error_code ignored;
+    std::string program = std::filesystem::absolute(path, ignored).string();
+    if (program.empty()) return false;
     finishProgram(pc);
     if (pc.record.file) {
         std::fclose(pc.record.file);
@@ -80,22 +85,32 @@ bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view argume
 
     std::string place = std::to_string(pc.chainPlace + 1);
     setenv("BRANNOCH_CHAIN_PLACE", place.c_str(), 1);
-    std::string program = path.find('/') == std::string::npos ? "./" + path : path;
     pc.face->startProgram(pc, program, words(arguments));
     setenv("BRANNOCH_CHAIN_PLACE", std::to_string(pc.chainPlace).c_str(), 1);
     resumeAfterHandOver(pc);
     return false;
 }
 
-void replaceProcess(Pc&, const std::string& program, const std::vector<std::string>& arguments) {
+void replaceProcess(Pc& pc, const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> words = arguments;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    // The next program starts in the game folder, which it takes as its own.
+    int returnTo = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (::chdir(pc.gameFolder.host.c_str()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", pc.gameFolder.host.c_str(), std::strerror(errno));
+        if (returnTo >= 0) ::close(returnTo);
+        return;
+    }
     std::fflush(nullptr);
     execv(program.c_str(), argv.data());
     std::fprintf(stderr, "%s: %s\n", program.c_str(), std::strerror(errno));
+    if (returnTo >= 0) {
+        if (::fchdir(returnTo) != 0) std::fprintf(stderr, "the working folder is lost: %s\n", std::strerror(errno));
+        ::close(returnTo);
+    }
 }
 
 void runCommand(Pc& pc, std::string_view commandLine) {

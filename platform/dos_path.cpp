@@ -25,46 +25,48 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// DOS ignores trailing points: "char." is the file "char".
-std::string withoutTrailingPoints(std::string_view component) {
-    if (component == "." || component == "..") return std::string(component);
-    while (!component.empty() && component.back() == '.') component.remove_suffix(1);
-    return std::string(component);
-}
-
-struct SplitName {
-    std::vector<std::string> directories;
-    std::string last;  // empty when the name ends in a separator
+// A name split into the components the lookup walks. Only relative DOS names get this
+// far: a drive letter (or any colon), a leading separator (the drive's root) and a NUL
+// byte, which no DOS name can hold, are "Path not found". Empty components and "." are
+// dropped; ".." stays for the walk to take one step back.
+struct DosName {
+    std::vector<std::string> parts;
+    bool endsInSeparator = false;
 };
 
-// Splits a DOS name into its components. A leading separator names the game directory
-// itself (it stands for the root of the game's drive); drive letters are refused, as
-// is a NUL byte, which no DOS name can hold.
-SplitName splitDosName(std::string_view dosName) {
-    if (dosName.size() >= 2 && dosName[1] == ':') fail(ERR_PATH_NOT_FOUND);
-    if (dosName.find('\0') != std::string_view::npos) fail(ERR_PATH_NOT_FOUND);
-    std::vector<std::string> parts;
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+DosName splitDosName(std::string_view dosName) {
+    if (dosName.find('\0') != std::string_view::npos || dosName.find(':') != std::string_view::npos)
+        fail(ERR_PATH_NOT_FOUND);
+    if (!dosName.empty() && isSeparator(dosName.front())) fail(ERR_PATH_NOT_FOUND);
+    DosName split;
+    split.endsInSeparator = !dosName.empty() && isSeparator(dosName.back());
     std::string current;
-    for (char c : dosName) {
-        if (c == '\\' || c == '/') {
-            parts.push_back(current);
-            current.clear();
+    auto finish = [&] {
+        if (current.empty() || current == ".") {
+        } else if (current == "..") {
+            split.parts.push_back(current);
         } else {
-            current.push_back(c);
+            // DOS ignores trailing points: "char." is the file "char". A component of
+            // points alone names nothing.
+            while (!current.empty() && current.back() == '.') current.pop_back();
+            if (current.empty()) fail(ERR_PATH_NOT_FOUND);
+            split.parts.push_back(current);
         }
+        current.clear();
+    };
+    for (char c : dosName) {
+        if (isSeparator(c)) finish();
+        else current.push_back(c);
     }
-    SplitName split;
-    split.last = withoutTrailingPoints(current);
-    for (const std::string& part : parts) {
-        if (part.empty() || part == ".") continue;
-        split.directories.push_back(withoutTrailingPoints(part));
-    }
+    finish();
     return split;
 }
 
 std::string joinHost(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory == ".") return name;
-    return directory + "/" + name;
+    if (directory.empty()) return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
 bool hostExists(const std::string& path) {
@@ -86,11 +88,10 @@ bool hasLowerCaseLetter(std::string_view name) {
 // them in name order, so "Hi.Dat" written and "hi.dat" read are always one file.
 // Empty when there is none.
 std::string findEntry(const std::string& directory, const std::string& name) {
-    if (name == "..") return name;
     // A spelling without small letters sorts before every other spelling of itself, so
     // when it exists it is the answer and the directory need not be read.
     if (!hasLowerCaseLetter(name) && hostExists(joinHost(directory, name))) return name;
-    DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+    DIR* listing = ::opendir(directory.c_str());
     std::string best;
     if (listing) {
         while (const dirent* entry = ::readdir(listing)) {
@@ -104,17 +105,36 @@ std::string findEntry(const std::string& directory, const std::string& name) {
     return best;
 }
 
-// The host path of the directory holding the last component; "Path not found" when a
-// directory on the way is missing.
-std::string resolveDirectories(const SplitName& split) {
-    std::string host;
-    for (const std::string& part : split.directories) {
-        std::string found = findEntry(host, part);
+// Where a name leads: the host directory that holds it and its last component, or, for a
+// name that ends in a separator, "." or "..", the directory itself (name empty). The
+// walk keeps the host path of every folder it has entered, so ".." goes back one of
+// them and never hands the host a "..": the result stays inside the game folder.
+struct Target {
+    std::string directory;
+    std::string name;
+};
+
+Target resolve(const GameFolder& folder, const DosName& split) {
+    std::vector<std::string> entered{folder.host.empty() ? std::string(".") : folder.host};
+    const size_t walked = split.endsInSeparator || split.parts.empty() || split.parts.back() == ".."
+                              ? split.parts.size()
+                              : split.parts.size() - 1;
+    for (size_t i = 0; i < walked; ++i) {
+        const std::string& part = split.parts[i];
+        if (part == "..") {
+            if (entered.size() == 1) fail(ERR_PATH_NOT_FOUND);  // above the game folder
+            entered.pop_back();
+            continue;
+        }
+        std::string found = findEntry(entered.back(), part);
         if (found.empty()) fail(ERR_PATH_NOT_FOUND);
-        host = joinHost(host, found);
+        std::string host = joinHost(entered.back(), found);
         if (!hostIsDirectory(host)) fail(ERR_PATH_NOT_FOUND);
+        entered.push_back(host);
     }
-    return host;
+    Target target{entered.back(), {}};
+    if (walked < split.parts.size()) target.name = split.parts.back();
+    return target;
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -137,7 +157,8 @@ void syncDirectory(const std::string& directory) {
 
 std::string directoryOf(const std::string& hostPath) {
     size_t slash = hostPath.rfind('/');
-    return slash == std::string::npos ? std::string() : hostPath.substr(0, slash);
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : hostPath.substr(0, slash);
 }
 
 std::string fileNameOf(const std::string& hostPath) {
@@ -217,60 +238,62 @@ bool isNullDevice(std::string_view dosName) {
     return equalsIgnoringCase(stem, "nul");
 }
 
-std::string hostPathForRead(std::string_view dosName) {
-    if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
-    SplitName split = splitDosName(dosName);
-    std::string directory = resolveDirectories(split);
-    if (split.last.empty()) {
-        if (dosName.empty()) fail(ERR_FILE_NOT_FOUND);
-        return directory.empty() ? "." : directory;
+GameFolder currentGameFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return GameFolder{"."};
+        buffer.resize(buffer.size() * 2);
     }
-    std::string found = findEntry(directory, split.last);
-    if (found.empty()) fail(ERR_FILE_NOT_FOUND);
-    return joinHost(directory, found);
+    return GameFolder{buffer.data()};
 }
 
-std::string hostPathForWrite(std::string_view dosName) {
+std::string hostPathForRead(const GameFolder& folder, std::string_view dosName) {
     if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
-    SplitName split = splitDosName(dosName);
-    if (split.last.empty() || split.last == "..") fail(ERR_PATH_NOT_FOUND);
-    std::string directory = resolveDirectories(split);
-    std::string found = findEntry(directory, split.last);
-    std::string host = joinHost(directory, found.empty() ? split.last : found);
+    if (dosName.empty()) fail(ERR_FILE_NOT_FOUND);
+    Target target = resolve(folder, splitDosName(dosName));
+    if (target.name.empty()) return target.directory;
+    std::string found = findEntry(target.directory, target.name);
+    if (found.empty()) fail(ERR_FILE_NOT_FOUND);
+    return joinHost(target.directory, found);
+}
+
+std::string hostPathForWrite(const GameFolder& folder, std::string_view dosName) {
+    if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
+    Target target = resolve(folder, splitDosName(dosName));
+    if (target.name.empty()) fail(ERR_PATH_NOT_FOUND);
+    std::string found = findEntry(target.directory, target.name);
+    std::string host = joinHost(target.directory, found.empty() ? target.name : found);
     if (!found.empty() && hostIsDirectory(host)) fail(ERR_ACCESS);
     return host;
 }
 
-bool dosFileExists(std::string_view dosName) {
+bool dosFileExists(const GameFolder& folder, std::string_view dosName) {
     if (isNullDevice(dosName)) return true;
     try {
         struct stat info{};
-        return ::stat(hostPathForRead(dosName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        return ::stat(hostPathForRead(folder, dosName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
     } catch (const BasicError&) {
         return false;
     }
 }
 
-void makeDosDirectory(std::string_view dosName) {
-    SplitName split = splitDosName(dosName);
-    if (split.last.empty()) {
-        if (split.directories.empty()) return;
-        split.last = split.directories.back();
-        split.directories.pop_back();
-    }
-    std::string parent = resolveDirectories(split);
-    std::string found = findEntry(parent, split.last);
+void makeDosDirectory(const GameFolder& folder, std::string_view dosName) {
+    DosName split = splitDosName(dosName);
+    split.endsInSeparator = false;  // "temp\" is the directory "temp"
+    Target target = resolve(folder, split);
+    if (target.name.empty()) return;  // the game folder or one reached by "..": there already
+    std::string found = findEntry(target.directory, target.name);
     if (!found.empty()) {
-        if (!hostIsDirectory(joinHost(parent, found))) fail(ERR_ACCESS);
+        if (!hostIsDirectory(joinHost(target.directory, found))) fail(ERR_ACCESS);
         return;
     }
-    if (::mkdir(joinHost(parent, split.last).c_str(), 0777) != 0 && errno != EEXIST)
+    if (::mkdir(joinHost(target.directory, target.name).c_str(), 0777) != 0 && errno != EEXIST)
         fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
 }
 
-void writeDosFileAtomically(std::string_view dosName, std::string_view bytes) {
+void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, std::string_view bytes) {
     if (isNullDevice(dosName)) return;
-    std::string host = hostPathForWrite(dosName);
+    std::string host = hostPathForWrite(folder, dosName);
     struct stat old{};
     bool replacing = ::stat(host.c_str(), &old) == 0;
     // A read-only file stays as it is, as DOS would refuse to open it for writing. No
@@ -287,9 +310,9 @@ void writeDosFileAtomically(std::string_view dosName, std::string_view bytes) {
     syncDirectory(directoryOf(host));
 }
 
-std::string readDosFile(std::string_view dosName) {
+std::string readDosFile(const GameFolder& folder, std::string_view dosName) {
     if (isNullDevice(dosName)) return {};
-    std::string host = hostPathForRead(dosName);
+    std::string host = hostPathForRead(folder, dosName);
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(ERR_FILE_NOT_FOUND);
     struct stat info{};
@@ -309,4 +332,26 @@ std::string readDosFile(std::string_view dosName) {
     }
     ::close(fd);
     return bytes;
+}
+
+std::string hostProgramPath(const GameFolder& folder, std::string_view dosName) {
+    auto runnable = [&](std::string_view name) -> std::string {
+        try {
+            std::string host = hostPathForRead(folder, name);
+            struct stat info{};
+            if (::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(host.c_str(), X_OK) == 0)
+                return host;
+        } catch (const BasicError&) {
+        }
+        return {};
+    };
+    std::string host = runnable(dosName);
+    if (!host.empty()) return host;
+    // "QVintro.Exe" names the program file "QVintro", as a DOS program's own file would.
+    if (dosName.size() > 4) {
+        std::string_view extension = dosName.substr(dosName.size() - 4);
+        if (equalsIgnoringCase(extension, ".exe") || equalsIgnoringCase(extension, ".com"))
+            return runnable(dosName.substr(0, dosName.size() - 4));
+    }
+    return {};
 }

@@ -14,6 +14,7 @@
 
 struct Pc;
 struct Audio;
+struct GameFolder;
 
 // A face's own state, opaque to the core.
 struct FaceState {
@@ -105,5 +106,7 @@ State& faceStateAs(Pc& pc) {
 }
 
 // Builds the PC for a program on the given face instead of the one BRANNOCH_VIDEO names
-// (for tests, and hosts that have one face only).
-std::unique_ptr<Pc, void (*)(Pc*)> createPcOnFace(const Face& face, const char* programName, int argc, char** argv);
+// (for tests, and hosts that have one face only), on a game folder of the caller's when
+// one is given.
+std::unique_ptr<Pc, void (*)(Pc*)> createPcOnFace(const Face& face, const char* programName, int argc, char** argv,
+                                                  const GameFolder* folder = nullptr);

@@ -67,7 +67,7 @@ const Face& chooseFace() {
 }
 
 void readPlayerSettings(Pc& pc) {
-    PlayerSettingsRead read = readPlayerSettingsFile();
+    PlayerSettingsRead read = readPlayerSettingsFile(pc.gameFolder);
     for (const std::string& warning : read.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     pc.settings = read.settings;
 }
@@ -140,10 +140,12 @@ void destroyPc(Pc* pc) {
     delete pc;
 }
 
-std::unique_ptr<Pc, void (*)(Pc*)> buildPc(const Face* face, const char* programName, int argc, char** argv) {
+std::unique_ptr<Pc, void (*)(Pc*)> buildPc(const Face* face, const GameFolder* folder, const char* programName, int argc,
+                                          char** argv) {
     std::unique_ptr<Pc, void (*)(Pc*)> pc(new Pc, destroyPc);
     pc->face = &headlessFace();  // until the run's own face is open
     pc->programName = programName;
+    pc->gameFolder = folder ? *folder : currentGameFolder();
     if (argc > 0 && argv && argv[0]) pc->hostProgramPath = argv[0];
     for (int i = 1; i < argc; ++i) pc->arguments.emplace_back(argv[i]);
     try {
@@ -158,11 +160,17 @@ std::unique_ptr<Pc, void (*)(Pc*)> buildPc(const Face* face, const char* program
 }  // namespace
 
 std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, char** argv) {
-    return buildPc(nullptr, programName, argc, argv);
+    return buildPc(nullptr, nullptr, programName, argc, argv);
 }
 
-std::unique_ptr<Pc, void (*)(Pc*)> createPcOnFace(const Face& face, const char* programName, int argc, char** argv) {
-    return buildPc(&face, programName, argc, argv);
+std::unique_ptr<Pc, void (*)(Pc*)> createPcOnFace(const Face& face, const char* programName, int argc, char** argv,
+                                                  const GameFolder* folder) {
+    return buildPc(&face, folder, programName, argc, argv);
+}
+
+std::unique_ptr<Pc, void (*)(Pc*)> createPcInFolder(const GameFolder& folder, const char* programName, int argc,
+                                                    char** argv) {
+    return buildPc(nullptr, &folder, programName, argc, argv);
 }
 
 std::unique_ptr<FaceState>& faceState(Pc& pc) { return pc.faceState; }
@@ -258,6 +266,8 @@ std::string commandLineArguments(const Pc& pc) {
     }
     return text;
 }
+
+const GameFolder& gameFolder(const Pc& pc) { return pc.gameFolder; }
 
 int frameCount(const Pc& pc) { return pc.frames; }
 

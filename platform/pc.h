@@ -9,6 +9,7 @@
 #include <string_view>
 
 struct Pc;  // defined in pc_state.h, which only the platform includes
+struct GameFolder;
 
 // Program names as they appear in screenshot file names and script sections.
 inline constexpr const char* PROGRAM_INTRO = "intro";
@@ -21,6 +22,10 @@ inline constexpr const char* PROGRAM_ROOM = "room";
 // cannot start with (a malformed input script, no display for the window) is kept for
 // runProgram, which reports it.
 std::unique_ptr<Pc, void (*)(Pc*)> createPc(const char* programName, int argc, char** argv);
+// The same on a game folder of the caller's (tests, tools) instead of the current
+// directory: its settings are read there and every name is taken inside it.
+std::unique_ptr<Pc, void (*)(Pc*)> createPcInFolder(const GameFolder& folder, const char* programName, int argc,
+                                                    char** argv);
 
 // Runs a program body on the PC and returns the process status: 0 when the body
 // ends through endProgram, the frame limit, a closed window or the end of the input
@@ -31,6 +36,10 @@ int runProgram(Pc& pc, const std::function<void()>& body);
 
 // Ends the program with a status (unwinds to runProgram).
 [[noreturn]] void endProgram(Pc& pc, int status);
+
+// The game folder, the current directory when the PC was built: every file the program
+// opens is named inside it.
+const GameFolder& gameFolder(const Pc& pc);
 
 // The command line after the program name, as DOS gives it (arguments joined by spaces).
 std::string commandLineArguments(const Pc& pc);

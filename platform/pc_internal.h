@@ -98,10 +98,3 @@ void enterTextScreen(Pc& pc);
 void writeTextScreen(Pc& pc, std::string_view text);
 // Output of the command processor: standard output, and the text screen after "mode 80".
 void commandOutput(Pc& pc, const std::string& text);
-
-// A program file of the game directory by its DOS name ("QVintro.Exe" also finds
-// "QVintro"); "" when there is none.
-std::string findProgramFile(std::string_view dosName);
-// A file of the game directory by its DOS name, components matched in any case; "" when
-// there is none.
-std::string findGameFile(std::string_view dosName);

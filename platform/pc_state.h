@@ -14,6 +14,7 @@
 
 #include "audio/audio.h"
 #include "display.h"
+#include "dos_path.h"
 #include "face.h"
 #include "input.h"
 #include "input_script.h"
@@ -131,6 +132,7 @@ struct WavState {
 
 struct Pc {
     std::string programName;
+    GameFolder gameFolder;  // every DOS name is taken inside it
     std::vector<std::string> arguments;
     std::string hostProgramPath;
 

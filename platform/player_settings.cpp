@@ -188,15 +188,15 @@ std::string formatPlayerSettings(const PlayerSettings& s) {
     return out;
 }
 
-PlayerSettingsRead readPlayerSettingsFile() {
-    if (!dosFileExists(PLAYER_SETTINGS_FILE)) return {defaultPlayerSettings(), {}};
+PlayerSettingsRead readPlayerSettingsFile(const GameFolder& folder) {
+    if (!dosFileExists(folder, PLAYER_SETTINGS_FILE)) return {defaultPlayerSettings(), {}};
     try {
-        return parsePlayerSettings(readDosFile(PLAYER_SETTINGS_FILE));
+        return parsePlayerSettings(readDosFile(folder, PLAYER_SETTINGS_FILE));
     } catch (const BasicError& error) {
         return {defaultPlayerSettings(), {std::string(PLAYER_SETTINGS_FILE) + ": " + error.what()}};
     }
 }
 
-void writePlayerSettingsFile(const PlayerSettings& settings) {
-    writeDosFileAtomically(PLAYER_SETTINGS_FILE, formatPlayerSettings(settings));
+void writePlayerSettingsFile(const GameFolder& folder, const PlayerSettings& settings) {
+    writeDosFileAtomically(folder, PLAYER_SETTINGS_FILE, formatPlayerSettings(settings));
 }

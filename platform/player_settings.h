@@ -11,6 +11,8 @@
 
 #include "key_names.h"
 
+struct GameFolder;
+
 inline constexpr const char* PLAYER_SETTINGS_FILE = "brannoch.cfg";
 
 // A key binding's target: a PC scan code 1..127, KEY_PAUSE, or KEY_NONE (the key does nothing).
@@ -57,9 +59,9 @@ PlayerSettingsRead parsePlayerSettings(std::string_view text);
 std::string formatPlayerSettings(const PlayerSettings& settings);
 
 // The game folder's file over the defaults: missing means the defaults, silently.
-PlayerSettingsRead readPlayerSettingsFile();
+PlayerSettingsRead readPlayerSettingsFile(const GameFolder& folder);
 // Rewrites the game folder's file atomically; raises the DOS failures of the write.
-void writePlayerSettingsFile(const PlayerSettings& settings);
+void writePlayerSettingsFile(const GameFolder& folder, const PlayerSettings& settings);
 
 // The names of the pad's controls ("A", "Start", "UpLeft"), any case; COUNT when unknown.
 const char* padControlName(PadControl control);

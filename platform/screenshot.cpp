@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "dos_path.h"
+#include "error.h"
 #include "input.h"
 #include "pc_internal.h"
 #include "png/png_file.h"
@@ -22,15 +24,16 @@ void takeScreenshot(Pc& pc, const std::string& label) {
     writeScreen(pc, pc.shotDirectory + "/" + std::to_string(pc.chainPlace) + "-" + pc.programName + "-" + label + ".png");
 }
 
+// Into the game folder, whatever the current directory.
 void hostScreenshot(Pc& pc) {
     for (int n = 1; n < 10000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "shot%04d.png", n);
-        if (std::FILE* existing = std::fopen(name, "rb")) {
-            std::fclose(existing);
-            continue;
+        if (dosFileExists(pc.gameFolder, name)) continue;
+        try {
+            writeScreen(pc, hostPathForWrite(pc.gameFolder, name));
+        } catch (const BasicError&) {
         }
-        writeScreen(pc, name);
         return;
     }
 }

@@ -52,8 +52,8 @@ void sortScores(std::vector<HighScoreEntry>& slots, int count) {
     }
 }
 
-void writeTable(const std::vector<HighScoreEntry>& slots, int count) {
-    RecordFile file = openRecordFile("hiscore.dat", RecordMode::WRITE);
+void writeTable(const GameFolder& folder, const std::vector<HighScoreEntry>& slots, int count) {
+    RecordFile file = openRecordFile(folder, "hiscore.dat", RecordMode::WRITE);
     writeRecord(file, {Real{static_cast<float>(count)}});
     for (int i = 1; i <= count; ++i) {
         const HighScoreEntry& entry = slots[static_cast<size_t>(i)];
@@ -64,20 +64,20 @@ void writeTable(const std::vector<HighScoreEntry>& slots, int count) {
 
 }  // namespace
 
-void writeGameResult(const std::string& name, int32_t cash) {
+void writeGameResult(const GameFolder& folder, const std::string& name, int32_t cash) {
     int32_t score = toInt32(std::llabs(static_cast<long long>(cash)));
-    RecordFile file = openRecordFile("Hi.Dat", RecordMode::WRITE);
+    RecordFile file = openRecordFile(folder, "Hi.Dat", RecordMode::WRITE);
     writeRecord(file, {name.substr(0, RESULT_NAME_LENGTH), Long{score}, Integer{1}, Integer{1}});
     closeRecordFile(file);
 }
 
-std::vector<HighScoreEntry> mergeHighScores() {
+std::vector<HighScoreEntry> mergeHighScores(const GameFolder& folder) {
     int count = 0;
     bool rewrite = true;
     std::vector<HighScoreEntry> slots;
     RecordFile table;
     try {
-        table = openRecordFile("hiscore.dat", RecordMode::READ);
+        table = openRecordFile(folder, "hiscore.dat", RecordMode::READ);
         count = readTableCount(table);
         if (count < 0) {
             // Left on disk as it is: rewriting it would empty the table for good.
@@ -105,13 +105,13 @@ std::vector<HighScoreEntry> mergeHighScores() {
 
     HighScoreEntry& result = slots[static_cast<size_t>(count) + 1];
     attempt(FailurePolicy::SKIP, [&] {
-        RecordFile file = openRecordFile("hi.dat", RecordMode::READ);
+        RecordFile file = openRecordFile(folder, "hi.dat", RecordMode::READ);
         result.name = readText(file);
         result.score = readReal(file);
     });
 
     sortScores(slots, count);
-    if (rewrite) attempt(FailurePolicy::SKIP, [&] { writeTable(slots, count); });
+    if (rewrite) attempt(FailurePolicy::SKIP, [&] { writeTable(folder, slots, count); });
     slots.pop_back();
     return slots;
 }

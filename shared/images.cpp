@@ -57,9 +57,9 @@ void copyImageData(SlotTable& table, int slot, std::string_view fileBytes) {
     }
 }
 
-void loadImageFile(SlotTable& table, int slot, std::string_view dosName) {
+void loadImageFile(const GameFolder& folder, SlotTable& table, int slot, std::string_view dosName) {
     requireSlot(table, slot);
-    copyImageData(table, slot, readDosFile(dosName));
+    copyImageData(table, slot, readDosFile(folder, dosName));
 }
 
 void copyPictureData(std::string_view fileBytes, uint8_t* destination) {
@@ -67,8 +67,8 @@ void copyPictureData(std::string_view fileBytes, uint8_t* destination) {
     std::copy_n(data.begin(), std::min<size_t>(data.size(), PICTURE_BYTES), destination);
 }
 
-void loadPicture(std::string_view dosName, uint8_t* destination) {
-    copyPictureData(readDosFile(dosName), destination);
+void loadPicture(const GameFolder& folder, std::string_view dosName, uint8_t* destination) {
+    copyPictureData(readDosFile(folder, dosName), destination);
 }
 
 std::vector<int16_t> readTextImageWords(RecordFile& file, int count) {
@@ -80,8 +80,8 @@ std::vector<int16_t> readTextImageWords(RecordFile& file, int count) {
     return words;
 }
 
-std::vector<int16_t> readTextImageWords(std::string_view dosName, int count) {
-    RecordFile file = openRecordFile(dosName, RecordMode::READ);
+std::vector<int16_t> readTextImageWords(const GameFolder& folder, std::string_view dosName, int count) {
+    RecordFile file = openRecordFile(folder, dosName, RecordMode::READ);
     std::vector<int16_t> words = readTextImageWords(file, count);
     closeRecordFile(file);
     return words;

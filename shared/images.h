@@ -1,5 +1,5 @@
 #pragma once
-// Images in tables of fixed-size slots, full-screen pictures and palettes.
+// Images in tables of fixed-size slots and full-screen pictures.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 #include "platform/error.h"
 
-struct Pc;
+struct GameFolder;
 struct RecordFile;
 
 // Pixel bytes of a full-screen picture.
@@ -38,29 +38,18 @@ std::span<const uint16_t> slotImage(const SlotTable& table, int slot);
 // from the slot's first word on; data past the end of the table is dropped, and an n
 // larger than the file copies what the file holds. A file shorter than its 7-byte
 // header is "Input past end of file" and changes nothing.
-void loadImageFile(SlotTable& table, int slot, std::string_view dosName);
+void loadImageFile(const GameFolder& folder, SlotTable& table, int slot, std::string_view dosName);
 // The same from the bytes of such a file already in memory.
 void copyImageData(SlotTable& table, int slot, std::string_view fileBytes);
 
 // Copies a full-screen picture (the same header, then the pixels) to the destination's
 // 64000 bytes: a short file copies what it holds and leaves the rest as it was; data
 // beyond 64000 bytes is dropped.
-void loadPicture(std::string_view dosName, uint8_t* destination);
+void loadPicture(const GameFolder& folder, std::string_view dosName, uint8_t* destination);
 void copyPictureData(std::string_view fileBytes, uint8_t* destination);
-
-// "newpal.dat": 174 triples for entries 255 down to 82 through the DAC ports. The game
-// and the editor read integers, the intro reals rounded to the nearest whole number.
-enum class PaletteNumbers { INTEGERS, REALS };
-void loadGamePalette(Pc& pc, std::string_view dosName, PaletteNumbers numbers);
-
-// A backdrop palette: 83 packed values for entries 0..82 through the palette service.
-// Each entry is one operation under the policy: a value the service refuses, or one that
-// cannot be read, leaves that entry's colour under SKIP and the next entries are still
-// set. A value of -1 leaves its entry as it is under either policy.
-void loadBackdropPalette(Pc& pc, std::string_view dosName, FailurePolicy policy);
 
 // A text image file: count words as signed 16-bit items (the editor's form). A count
 // below 1 reads nothing; a file with fewer items is "Input past end of file".
-std::vector<int16_t> readTextImageWords(std::string_view dosName, int count);
+std::vector<int16_t> readTextImageWords(const GameFolder& folder, std::string_view dosName, int count);
 // The same from a file already open (a baddie file's frames follow its two header items).
 std::vector<int16_t> readTextImageWords(RecordFile& file, int count);

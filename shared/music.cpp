@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/interrupts.h"
+#include "platform/pc.h"
 #include "record_file.h"
 
 namespace {
@@ -103,7 +104,7 @@ int16_t loadAndPlayMusic(Pc& pc, MusicState& music, const std::string& name) {
 void stopMusic(Pc& pc, MusicState& music) { callDriver(pc, music, DRIVER_STOP); }
 
 void runSongStartCalls(Pc& pc, MusicState& music, bool playing) {
-    RecordFile nullDevice = openRecordFile("nul", RecordMode::WRITE);
+    RecordFile nullDevice = openRecordFile(gameFolder(pc), "nul", RecordMode::WRITE);
     if (playing) {
         for (int i = 0; i < SONG_START_PLAYS; ++i) playMusic(pc, music);
     }

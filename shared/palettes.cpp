@@ -1,9 +1,9 @@
-// The two palette files: the game palette through the DAC ports, a backdrop's through
-// the display's palette service.
+#include "palettes.h"
+
 #include <cmath>
 
-#include "images.h"
 #include "platform/display.h"
+#include "platform/pc.h"
 #include "record_file.h"
 
 namespace {
@@ -35,7 +35,7 @@ int32_t packedFromReal(float value) {
 }  // namespace
 
 void loadGamePalette(Pc& pc, std::string_view dosName, PaletteNumbers numbers) {
-    RecordFile file = openRecordFile(dosName, RecordMode::READ);
+    RecordFile file = openRecordFile(gameFolder(pc), dosName, RecordMode::READ);
     for (int entry = GAME_PALETTE_FIRST; entry >= GAME_PALETTE_LAST; --entry) {
         long long red = readComponent(file, numbers);
         long long green = readComponent(file, numbers);
@@ -50,7 +50,7 @@ void loadGamePalette(Pc& pc, std::string_view dosName, PaletteNumbers numbers) {
 }
 
 void loadBackdropPalette(Pc& pc, std::string_view dosName, FailurePolicy policy) {
-    RecordFile file = openRecordFile(dosName, RecordMode::READ);
+    RecordFile file = openRecordFile(gameFolder(pc), dosName, RecordMode::READ);
     for (int entry = 0; entry < BACKDROP_ENTRIES; ++entry) {
         attempt(policy, [&] {
             int32_t packed = packedFromReal(readReal(file));

@@ -119,15 +119,16 @@ struct ItemWriter {
 
 }  // namespace
 
-RecordFile openRecordFile(std::string_view dosName, RecordMode mode) {
+RecordFile openRecordFile(const GameFolder& folder, std::string_view dosName, RecordMode mode) {
     RecordFile file;
+    file.folder = folder;
     file.dosName = std::string(dosName);
     file.mode = mode;
     file.nullDevice = isNullDevice(dosName);
     if (mode == RecordMode::READ) {
-        file.data = readDosFile(dosName);
+        file.data = readDosFile(folder, dosName);
     } else {
-        hostPathForWrite(dosName);  // a missing directory fails here, as DOS fails the open
+        hostPathForWrite(folder, dosName);  // a missing directory fails here, as DOS fails the open
     }
     file.open = true;
     return file;
@@ -144,7 +145,7 @@ RecordFile recordFileFromData(std::string data) {
 void closeRecordFile(RecordFile& file) {
     if (!file.open) return;
     file.open = false;
-    if (file.mode == RecordMode::WRITE && !file.nullDevice) writeDosFileAtomically(file.dosName, file.data);
+    if (file.mode == RecordMode::WRITE && !file.nullDevice) writeDosFileAtomically(file.folder, file.dosName, file.data);
 }
 
 int16_t readInteger(RecordFile& file) {
@@ -196,7 +197,10 @@ std::string readText(RecordFile& file) {
 
 bool atEnd(const RecordFile& file) { return !file.open || file.position >= file.data.size(); }
 
-void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items) {
+namespace {
+
+template <class Items>
+void writeItems(RecordFile& file, const Items& items) {
     if (!file.open || file.mode != RecordMode::WRITE) fail(ERR_BAD_FILE_MODE);
     bool first = true;
     for (const RecordItem& item : items) {
@@ -206,6 +210,11 @@ void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items) {
     }
     file.data += "\r\n";
 }
+
+}  // namespace
+
+void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items) { writeItems(file, items); }
+void writeRecord(RecordFile& file, const std::vector<RecordItem>& items) { writeItems(file, items); }
 
 std::string formatRealRecord(float value) {
     if (std::isnan(value)) return "0";

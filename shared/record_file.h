@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "platform/dos_path.h"
 
 enum class RecordMode { READ, WRITE };
 
 // An open record file. A file opened for writing is kept in memory and written
 // atomically when it is closed; the null device reads as empty and discards writes.
 struct RecordFile {
+    GameFolder folder;
     std::string dosName;
     RecordMode mode = RecordMode::READ;
     bool open = false;
@@ -26,8 +30,9 @@ struct Long { int32_t value; };
 struct Real { float value; };
 using RecordItem = std::variant<Integer, Long, Real, std::string>;
 
-// Opening a missing file for reading is "File not found".
-RecordFile openRecordFile(std::string_view dosName, RecordMode mode);
+// Opening a missing file for reading is "File not found"; a name that would leave the
+// game folder is "Path not found".
+RecordFile openRecordFile(const GameFolder& folder, std::string_view dosName, RecordMode mode);
 // A file open for reading over bytes already in memory (no name, nothing to close).
 RecordFile recordFileFromData(std::string data);
 void closeRecordFile(RecordFile& file);
@@ -45,6 +50,7 @@ bool atEnd(const RecordFile& file);
 // One record: the items separated by commas, then CR LF. A double quote inside a text
 // item is written as a single quote, so the record reads back.
 void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items);
+void writeRecord(RecordFile& file, const std::vector<RecordItem>& items);
 
 // Record form of a real: at most 7 significant digits, no leading 0 before the point,
 // exponent form (1.234568E+07) beyond seven digits.

@@ -3,15 +3,15 @@
 #include "platform/error.h"
 #include "record_file.h"
 
-int32_t readTimerValue() {
-    RecordFile file = openRecordFile("timer.dat", RecordMode::READ);
+int32_t readTimerValue(const GameFolder& folder) {
+    RecordFile file = openRecordFile(folder, "timer.dat", RecordMode::READ);
     int32_t value = readLong(file);
     closeRecordFile(file);
     return value;
 }
 
-EngineConfig readEngineConfig() {
-    RecordFile file = openRecordFile("Config.Def", RecordMode::READ);
+EngineConfig readEngineConfig(const GameFolder& folder) {
+    RecordFile file = openRecordFile(folder, "Config.Def", RecordMode::READ);
     EngineConfig config;
     config.soundOn = readInteger(file);
     config.musicOn = readInteger(file);
@@ -20,11 +20,11 @@ EngineConfig readEngineConfig() {
     return config;
 }
 
-float readIntroMusicOn() {
+float readIntroMusicOn(const GameFolder& folder) {
     float values[3] = {0, 0, 0};
     // One read of three items under the skip policy: a failure abandons the rest of it.
     attempt(FailurePolicy::SKIP, [&] {
-        RecordFile file = openRecordFile("config.def", RecordMode::READ);
+        RecordFile file = openRecordFile(folder, "config.def", RecordMode::READ);
         for (float& value : values) value = readReal(file);
     });
     return values[1];

@@ -2,6 +2,8 @@
 // "timer.dat" and "Config.Def": the player's machine settings.
 #include <cstdint>
 
+struct GameFolder;
+
 struct EngineConfig {
     int16_t soundOn = 0;
     int16_t musicOn = 0;
@@ -9,9 +11,9 @@ struct EngineConfig {
 };
 
 // The game's reading: one Long from "timer.dat".
-int32_t readTimerValue();
+int32_t readTimerValue(const GameFolder& folder);
 // The game's reading: three Integers from "Config.Def".
-EngineConfig readEngineConfig();
+EngineConfig readEngineConfig(const GameFolder& folder);
 // The intro's reading: three Reals from "config.def"; returns the second (musicOn).
 // Values not read keep 0.
-float readIntroMusicOn();
+float readIntroMusicOn(const GameFolder& folder);

@@ -49,7 +49,7 @@ int16_t loadSound(Pc& pc, int slot, const std::string& dosName) {
     // Read and decode outside the lock: the audio thread must never wait on a disk.
     std::optional<std::vector<int16_t>> decoded;
     try {
-        decoded = decodeWav(readDosFile(dosName));
+        decoded = decodeWav(readDosFile(pc.gameFolder, dosName));
     } catch (const BasicError&) {
         return STATUS_NO_SOUND;
     }

@@ -26,9 +26,9 @@ std::string readName(const Pc& pc, uint16_t segment, uint16_t offset) {
     return name;
 }
 
-std::string readSong(const std::string& dosName) {
+std::string readSong(const Pc& pc, const std::string& dosName) {
     try {
-        return readDosFile(dosName);
+        return readDosFile(pc.gameFolder, dosName);
     } catch (const BasicError&) {
         return {};
     }
@@ -40,7 +40,7 @@ void serveMusicCall(Pc& pc, Registers& registers) {
     switch (registers.bx) {
         case DRIVER_LOAD: {
             std::string name = readName(pc, registers.dx, registers.ax);
-            loadSong(music, name, readSong(name));
+            loadSong(music, name, readSong(pc, name));
             break;
         }
         case DRIVER_PLAY:

@@ -25,20 +25,14 @@ int peak(const std::vector<int16_t>& interleaved, size_t fromFrame, size_t toFra
 #include <filesystem>
 #include <memory>
 
+#include "support/temp_dir.h"
+
 struct Pc;
 
-// A headless PC whose audio is consumed (as with BRANNOCH_AUDIO=<file>.wav), so the
-// tests can pull samples with renderAudio.
-std::unique_ptr<Pc, void (*)(Pc*)> audioPc(const std::string& soundfont = "");
+// A headless PC on the folder whose audio is consumed (as with BRANNOCH_AUDIO=<file>.wav),
+// so the tests can pull samples with renderAudio.
+std::unique_ptr<Pc, void (*)(Pc*)> audioPc(const TempDir& folder, const std::string& soundfont = "");
 
-// A fresh directory of its own for one test, removed with it.
-struct TempDirectory {
-    std::filesystem::path path;
-    TempDirectory();
-    ~TempDirectory();
-    // Writes a file and returns its DOS name as seen from the test's current directory.
-    std::string write(const std::string& name, const std::string& bytes) const;
-};
 
 // The next `frames` frames of the PC's mix.
 std::vector<int16_t> render(Pc& pc, int frames);

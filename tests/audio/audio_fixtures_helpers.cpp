@@ -74,40 +74,19 @@ int peak(const std::vector<int16_t>& interleaved, size_t fromFrame, size_t toFra
 }
 
 #include <fstream>
-#include <random>
 
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 
-std::unique_ptr<Pc, void (*)(Pc*)> audioPc(const std::string& soundfont) {
+std::unique_ptr<Pc, void (*)(Pc*)> audioPc(const TempDir& folder, const std::string& soundfont) {
     ::setenv("BRANNOCH_VIDEO", "headless", 1);
     ::setenv("BRANNOCH_AUDIO", "none", 1);
     char name[] = "audio_test";
     char* argv[] = {name, nullptr};
     auto pc = createPc(PROGRAM_ROOM, 1, argv);
+    pc->gameFolder = folder.folder();
     pc->audio = createAudio(soundfont, true);
     return pc;
-}
-
-TempDirectory::TempDirectory() {
-    std::random_device seed;
-    path = std::filesystem::temp_directory_path() / ("brannoch-audio-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path);
-}
-
-TempDirectory::~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-std::string TempDirectory::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-    // DOS names are relative to the current directory, which a test must not change.
-    std::string relative = std::filesystem::relative(path / name, std::filesystem::current_path()).string();
-    for (char& c : relative) {
-        if (c == '/') c = '\\';
-    }
-    return relative;
 }
 
 std::vector<int16_t> render(Pc& pc, int frames) {

@@ -15,11 +15,11 @@ namespace {
 // The real face pulls samples from its audio thread while the program changes sounds,
 // tunes and songs; nothing may tear, crash or wait for long.
 TEST(AudioThreads, TheProgramAndTheAudioThreadShareTheMixer) {
-    TempDirectory dir;
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     ::unsetenv("BLASTER");
-    std::string sound = dir.write("bang.wav", wavFile({}, pcm16(std::vector<int16_t>(2000, 9000))));
-    std::string song = dir.write("song.mid", midiFile(4));
+    std::string sound = dir.put("bang.wav", wavFile({}, pcm16(std::vector<int16_t>(2000, 9000))));
+    std::string song = dir.put("song.mid", midiFile(4));
     std::atomic<bool> running{true};
     std::atomic<long> rendered{0};
     std::thread audioThread([&] {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/pc_state.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -22,8 +24,8 @@ std::string readFile(const std::filesystem::path& path) {
 // A scripted run's BRANNOCH_AUDIO file holds the song and a foreground tune, against
 // the virtual clock.
 TEST(HeadlessWav, TheRunsSoundIsRenderedIntoTheFile) {
-    TempDirectory dir;
-    std::string song = dir.write("song.mid", midiFile(8));
+    TempDir dir;
+    std::string song = dir.put("song.mid", midiFile(8));
     std::filesystem::path wav = dir.path / "run.wav";
     ::setenv("BRANNOCH_VIDEO", "headless", 1);
     ::setenv("BRANNOCH_AUDIO", wav.c_str(), 1);
@@ -31,6 +33,7 @@ TEST(HeadlessWav, TheRunsSoundIsRenderedIntoTheFile) {
     char* argv[] = {name, nullptr};
     {
         auto pc = createPc(PROGRAM_ROOM, 1, argv);
+        pc->gameFolder = dir.folder();
         MusicState music;
         playTune(*pc, "MFMLT120L2P2");  // a second of silence first
         loadAndPlayMusic(*pc, music, song);

@@ -19,13 +19,13 @@ protected:
         ::unsetenv("BLASTER");
         initSoundSlots(*pc, 4);
     }
-    std::unique_ptr<Pc, void (*)(Pc*)> pc = audioPc();
-    TempDirectory dir;
+    TempDir dir;
+    std::unique_ptr<Pc, void (*)(Pc*)> pc = audioPc(dir);
 };
 
 TEST_F(KitSound, ASoundInASlotIsHeardFromThePlayOn) {
     ASSERT_EQ(installSound(*pc, 1, -1, -1, -1), 0);
-    ASSERT_EQ(loadSound(*pc, 1, dir.write("cash.wav", constantWav(10000))), 0);
+    ASSERT_EQ(loadSound(*pc, 1, dir.put("cash.wav", constantWav(10000))), 0);
     EXPECT_EQ(peak(render(*pc, 1000), 0, 1000), 0);
     playSound(*pc, 1, 1, false);
     std::vector<int16_t> out = render(*pc, 8820);
@@ -37,10 +37,10 @@ TEST_F(KitSound, ASoundInASlotIsHeardFromThePlayOn) {
 
 TEST_F(KitSound, ASecondSoundReplacesTheFirstFromItsBeginning) {
     installSound(*pc, 1, -1, -1, -1);
-    loadSound(*pc, 1, dir.write("bad.wav", constantWav(10000)));
+    loadSound(*pc, 1, dir.put("bad.wav", constantWav(10000)));
     std::vector<int16_t> ramp;
     for (int i = 0; i < 100; ++i) ramp.push_back(static_cast<int16_t>(-100 * (i + 1)));
-    loadSound(*pc, 2, dir.write("energy.wav", wavFile({}, pcm16(ramp))));
+    loadSound(*pc, 2, dir.put("energy.wav", wavFile({}, pcm16(ramp))));
     playSound(*pc, 1, 1, false);
     render(*pc, 50);
     playSound(*pc, 2, 1, false);
@@ -52,7 +52,7 @@ TEST_F(KitSound, ASecondSoundReplacesTheFirstFromItsBeginning) {
 
 TEST_F(KitSound, RepeatingSoundsStartAgain) {
     installSound(*pc, 1, -1, -1, -1);
-    loadSound(*pc, 1, dir.write("loop.wav", constantWav(3000, 100)));
+    loadSound(*pc, 1, dir.put("loop.wav", constantWav(3000, 100)));
     playSound(*pc, 1, 1, true);
     std::vector<int16_t> out = render(*pc, 1000);
     EXPECT_NEAR(out[999 * 2], 3000, 2);
@@ -60,8 +60,8 @@ TEST_F(KitSound, RepeatingSoundsStartAgain) {
 
 TEST_F(KitSound, VoicesMixAndClip) {
     installSound(*pc, 2, -1, -1, -1);
-    loadSound(*pc, 1, dir.write("a.wav", constantWav(20000)));
-    loadSound(*pc, 2, dir.write("b.wav", constantWav(20000)));
+    loadSound(*pc, 1, dir.put("a.wav", constantWav(20000)));
+    loadSound(*pc, 2, dir.put("b.wav", constantWav(20000)));
     playSound(*pc, 1, 1, false);
     playSound(*pc, 2, 2, false);
     EXPECT_EQ(render(*pc, 10)[0], 32767);
@@ -69,9 +69,9 @@ TEST_F(KitSound, VoicesMixAndClip) {
 
 TEST_F(KitSound, RequestsBeyondWhatIsSetUpAreIgnored) {
     installSound(*pc, 1, -1, -1, -1);
-    loadSound(*pc, 1, dir.write("a.wav", constantWav(10000)));
-    EXPECT_NE(loadSound(*pc, 5, dir.write("b.wav", constantWav(10000))), 0);
-    EXPECT_NE(loadSound(*pc, 0, dir.write("c.wav", constantWav(10000))), 0);
+    loadSound(*pc, 1, dir.put("a.wav", constantWav(10000)));
+    EXPECT_NE(loadSound(*pc, 5, dir.put("b.wav", constantWav(10000))), 0);
+    EXPECT_NE(loadSound(*pc, 0, dir.put("c.wav", constantWav(10000))), 0);
     struct Case {
         int slot, voice;
     };
@@ -84,19 +84,19 @@ TEST_F(KitSound, RequestsBeyondWhatIsSetUpAreIgnored) {
 
 TEST_F(KitSound, MissingOrRefusedFilesLeaveTheSlotSilent) {
     installSound(*pc, 1, -1, -1, -1);
-    loadSound(*pc, 1, dir.write("a.wav", constantWav(10000)));
-    EXPECT_NE(loadSound(*pc, 1, dir.write("none.wav", "") + "x"), 0);  // missing: the old sound goes too
+    loadSound(*pc, 1, dir.put("a.wav", constantWav(10000)));
+    EXPECT_NE(loadSound(*pc, 1, dir.put("none.wav", "") + "x"), 0);  // missing: the old sound goes too
     playSound(*pc, 1, 1, false);
     EXPECT_EQ(peak(render(*pc, 100), 0, 100), 0);
     WavFormat adpcm{2, 1, 44100, 4};
-    EXPECT_NE(loadSound(*pc, 2, dir.write("odd.wav", wavFile(adpcm, std::string(400, '\x5A')))), 0);
+    EXPECT_NE(loadSound(*pc, 2, dir.put("odd.wav", wavFile(adpcm, std::string(400, '\x5A')))), 0);
     playSound(*pc, 2, 1, false);
     EXPECT_EQ(peak(render(*pc, 100), 0, 100), 0);
 }
 
 TEST_F(KitSound, RemovedOrClosedSoundFallsSilent) {
     installSound(*pc, 1, -1, -1, -1);
-    loadSound(*pc, 1, dir.write("a.wav", constantWav(10000)));
+    loadSound(*pc, 1, dir.put("a.wav", constantWav(10000)));
     playSound(*pc, 1, 1, true);
     removeSound(*pc);
     EXPECT_EQ(peak(render(*pc, 100), 0, 100), 0);
@@ -127,7 +127,7 @@ TEST_F(KitSound, TheBlasterTextDecidesWhetherACardIsThere) {
         removeSound(*pc);
         int16_t status = installSound(*pc, 1, c.port, -1, -1);
         EXPECT_EQ(status == 0, c.heard) << (c.blaster ? c.blaster : "(none)");
-        loadSound(*pc, 1, dir.write("a.wav", constantWav(10000)));
+        loadSound(*pc, 1, dir.put("a.wav", constantWav(10000)));
         playSound(*pc, 1, 1, false);
         EXPECT_EQ(peak(render(*pc, 100), 0, 100) > 0, c.heard) << (c.blaster ? c.blaster : "(none)");
     }

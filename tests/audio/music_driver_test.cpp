@@ -36,9 +36,9 @@ std::vector<int16_t> playedSong(Pc& pc, const std::string& dosName) {
 
 TEST(MusicDriver, PlaysTheLoadedSongIntoTheMixAndStops) {
     if (!musicSynthPlays()) GTEST_SKIP() << "built without a MIDI synth";
-    TempDirectory dir;
-    std::string song = dir.write("song.mid", midiFile(8));
-    auto pc = audioPc();
+    TempDir dir;
+    std::string song = dir.put("song.mid", midiFile(8));
+    auto pc = audioPc(dir);
     std::vector<int16_t> out = playedSong(*pc, song);
     EXPECT_EQ(peak(out, 0, SECOND / 4), 0) << "silent before the play call";
     EXPECT_GT(peak(out, SECOND / 4, SECOND / 4 + SECOND / 2), 300) << "heard after it";
@@ -53,25 +53,25 @@ TEST(MusicDriver, PlaysTheLoadedSongIntoTheMixAndStops) {
 }
 
 TEST(MusicDriver, RendersTheSameSongTheSameWayEveryTime) {
-    TempDirectory dir;
-    std::string song = dir.write("SONG.MID", midiFile(2));
-    auto first = audioPc();
-    auto second = audioPc();
+    TempDir dir;
+    std::string song = dir.put("SONG.MID", midiFile(2));
+    auto first = audioPc(dir);
+    auto second = audioPc(dir);
     // The DOS name finds the file in any case.
     EXPECT_EQ(playedSong(*first, song), playedSong(*second, song.substr(0, song.size() - 8) + "song.mid"));
 }
 
 TEST(MusicDriver, MissingOrBrokenSongsPlayNothing) {
-    TempDirectory dir;
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     struct Case {
         const char* what;
         std::string dosName;
     };
     const Case cases[] = {
-        {"missing", dir.write("here.mid", midiFile(2)) + "x"},
-        {"not MIDI", dir.write("text.mid", "this is no song")},
-        {"cut short", dir.write("short.mid", midiFile(2).substr(0, 20))},
+        {"missing", dir.put("here.mid", midiFile(2)) + "x"},
+        {"not MIDI", dir.put("text.mid", "this is no song")},
+        {"cut short", dir.put("short.mid", midiFile(2).substr(0, 20))},
     };
     for (const Case& c : cases) {
         std::vector<int16_t> out = playedSong(*pc, c.dosName);
@@ -80,19 +80,19 @@ TEST(MusicDriver, MissingOrBrokenSongsPlayNothing) {
 }
 
 TEST(MusicDriver, ANewLoadReplacesTheSong) {
-    TempDirectory dir;
-    auto pc = audioPc();
-    playedSong(*pc, dir.write("a.mid", midiFile(8)));
-    driverCall(*pc, 0x0500, dir.write("b.mid", "broken"));
+    TempDir dir;
+    auto pc = audioPc(dir);
+    playedSong(*pc, dir.put("a.mid", midiFile(8)));
+    driverCall(*pc, 0x0500, dir.put("b.mid", "broken"));
     driverCall(*pc, 0x0501);
     EXPECT_EQ(peak(render(*pc, SECOND / 2), 0, SECOND / 2), 0);
 }
 
 TEST(MusicDriver, AMissingSoundfontIsOneWarningAndSilence) {
     if (!musicSynthPlays()) GTEST_SKIP() << "built without a MIDI synth";
-    TempDirectory dir;
-    std::string song = dir.write("song.mid", midiFile(2));
-    auto pc = audioPc((dir.path / "none.sf2").string());
+    TempDir dir;
+    std::string song = dir.put("song.mid", midiFile(2));
+    auto pc = audioPc(dir, (dir.path / "none.sf2").string());
     testing::internal::CaptureStderr();
     std::vector<int16_t> out = playedSong(*pc, song);
     playedSong(*pc, song);
@@ -103,9 +103,9 @@ TEST(MusicDriver, AMissingSoundfontIsOneWarningAndSilence) {
 }
 
 TEST(MusicDriver, NothingIsLoadedWhenNoOutputIsConsumed) {
-    TempDirectory dir;
-    std::string song = dir.write("song.mid", midiFile(2));
-    auto pc = audioPc((dir.path / "none.sf2").string());
+    TempDir dir;
+    std::string song = dir.put("song.mid", midiFile(2));
+    auto pc = audioPc(dir, (dir.path / "none.sf2").string());
     pc->audio = createAudio((dir.path / "none.sf2").string(), false);
     testing::internal::CaptureStderr();
     playedSong(*pc, song);
@@ -113,7 +113,8 @@ TEST(MusicDriver, NothingIsLoadedWhenNoOutputIsConsumed) {
 }
 
 TEST(MusicDriver, UnknownFunctionsAndAMissingAudioAreIgnored) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     EXPECT_NO_THROW(driverCall(*pc, 0x0503));
     EXPECT_NO_THROW(driverCall(*pc, 0x0000));
     EXPECT_EQ(peak(render(*pc, 100), 0, 100), 0);

@@ -13,7 +13,6 @@
 #include "platform/pc.h"
 #include "platform/speaker.h"
 #include "shared/music.h"
-#include "support/run_inside.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ std::vector<int16_t> decodedFile(const std::filesystem::path& path) {
 size_t at(double seconds) { return static_cast<size_t>(seconds * 44100); }
 
 TEST(Pause, FreezesTheFramesTheClockAndTheSoundUntilItGoesOn) {
-    TempDirectory dir;
+    TempDir dir;
     std::filesystem::path wav = dir.path / "run.wav";
     std::filesystem::path script = dir.path / "input.txt";
     std::ofstream(script) << "@5 press Pause\n@75 press Pause   # a second later\n";
@@ -73,27 +72,27 @@ TEST(Volume, TheSettingsVolumesScaleTheEffectsAndTheMusic) {
         {"volume.effects = 50\n", 1200, true},
         {"volume.effects = 0\nvolume.music = 0\n", 0, false},
     };
-    TempDirectory dir;
+    TempDir dir;
     std::string song = dir.write("song.mid", midiFile(8));
     for (const Case& c : cases) {
         std::ofstream(dir.path / "brannoch.cfg") << c.settings;
-        std::string peaks = runInsideDirectory(dir.path, [&] {
+        std::string peaks = [&] {
             for (const char* name : {"BRANNOCH_MAX_FRAMES", "BRANNOCH_RECORD", "BRANNOCH_CHAIN_PLACE", "BRANNOCH_INPUT"})
                 unsetenv(name);
             setenv("BRANNOCH_VIDEO", "headless", 1);
-            setenv("BRANNOCH_AUDIO", "run.wav", 1);
+            setenv("BRANNOCH_AUDIO", (dir.path / "run.wav").c_str(), 1);
             char name[] = "volume_test";
             char* argv[] = {name, nullptr};
             {
-                auto pc = createPc(PROGRAM_ENGINE, 1, argv);
+                auto pc = createPcInFolder(dir.folder(), PROGRAM_ENGINE, 1, argv);
                 MusicState music;
                 playTune(*pc, "MFMLO2A");
                 loadAndPlayMusic(*pc, music, "song.mid");
                 playTune(*pc, "P4P4");
             }
-            std::vector<int16_t> out = decodedFile("run.wav");
+            std::vector<int16_t> out = decodedFile(dir.path / "run.wav");
             return std::to_string(peak(out, 0, at(0.5))) + " " + std::to_string(peak(out, at(0.6), at(1.5)));
-        });
+        }();
         int speaker = -1, music = -1;
         std::sscanf(peaks.c_str(), "%d %d", &speaker, &music);
         EXPECT_EQ(speaker, c.speaker) << c.settings << peaks;

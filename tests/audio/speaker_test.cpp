@@ -24,7 +24,8 @@ TEST(Speaker, AForegroundTuneReturnsWhenItHasEnded) {
     };
     const Case cases[] = {{"A", 0.5}, {"CDEF", 2.0}, {"T240L8CC", 0.25}, {"MBA", 0.0}, {"MFP2", 1.0}};
     for (const Case& c : cases) {
-        auto pc = audioPc();
+        TempDir dir;
+        auto pc = audioPc(dir);
         double before = clockSeconds(*pc);
         playTune(*pc, c.tune);
         EXPECT_NEAR(clockSeconds(*pc) - before, c.seconds, 1e-9) << c.tune;
@@ -32,7 +33,8 @@ TEST(Speaker, AForegroundTuneReturnsWhenItHasEnded) {
 }
 
 TEST(Speaker, AForegroundTuneWaitsForTheBackgroundNotesAheadOfIt) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     playTune(*pc, "MBCD");
     render(*pc, 22050);  // the first note has sounded
     double before = clockSeconds(*pc);
@@ -41,7 +43,8 @@ TEST(Speaker, AForegroundTuneWaitsForTheBackgroundNotesAheadOfIt) {
 }
 
 TEST(Speaker, SettingsCarryOverBetweenCalls) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     playTune(*pc, "T60L2");
     double before = clockSeconds(*pc);
     playTune(*pc, "A");
@@ -53,7 +56,8 @@ TEST(Speaker, SettingsCarryOverBetweenCalls) {
 }
 
 TEST(Speaker, NotesSoundAsSquareWavesOfTheirPitch) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     playTune(*pc, "MBMLO2A");  // 220 Hz for half a second
     std::vector<int16_t> out = render(*pc, 44100);
     EXPECT_NEAR(signChanges(out, 0, 22050), 220, 2);
@@ -64,7 +68,8 @@ TEST(Speaker, NotesSoundAsSquareWavesOfTheirPitch) {
 }
 
 TEST(Speaker, BackgroundTunesQueueAfterEachOther) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     playTune(*pc, "MBMLT255L64O4D");  // a click of about 15 ms
     playTune(*pc, "P64MLO2A");
     std::vector<int16_t> out = render(*pc, 44100);
@@ -75,13 +80,15 @@ TEST(Speaker, BackgroundTunesQueueAfterEachOther) {
 }
 
 TEST(Speaker, ABadTuneRaisesAndPlaysNothing) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     EXPECT_THROW(playTune(*pc, "MBAAAX"), BasicError);
     EXPECT_EQ(peak(render(*pc, 4410), 0, 4410), 0);
 }
 
 TEST(Speaker, TheBellIsAShortBeepThatDoesNotWait) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     double before = clockSeconds(*pc);
     bell(*pc);
     EXPECT_EQ(clockSeconds(*pc), before);
@@ -91,7 +98,8 @@ TEST(Speaker, TheBellIsAShortBeepThatDoesNotWait) {
 }
 
 TEST(Speaker, StoppingTheAudioEmptiesTheQueue) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     playTune(*pc, "MBCDEFGAB");
     stopAudio(*pc->audio);
     EXPECT_EQ(peak(render(*pc, 4410), 0, 4410), 0);
@@ -102,7 +110,8 @@ TEST(Speaker, StoppingTheAudioEmptiesTheQueue) {
 namespace {
 
 TEST(Speaker, NothingIsQueuedWhenNoOutputIsConsumed) {
-    auto pc = audioPc();
+    TempDir dir;
+    auto pc = audioPc(dir);
     playTune(*pc, "MBCDEFGAB");
     setAudioOutputConsumed(*pc->audio, false);
     EXPECT_EQ(peak(render(*pc, 4410), 0, 4410), 0);

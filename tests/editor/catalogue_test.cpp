@@ -24,7 +24,7 @@ std::string fullCatalogue() {
 
 // The image files of fullCatalogue: blocks k1..k3 in colours 11..13, baddie kinds of
 // 3 and 4 frames.
-void writeImages(const TempFolder& folder) {
+void writeImages(const TempDir& folder) {
     for (int i = 1; i <= 3; ++i) folder.write("gfx/k" + std::to_string(i), textImage(20, 20, uint8_t(10 + i), 405));
     folder.write("gfx/b1", textImage(40, 40, 21, 1605));
     folder.write("gfx/b2", textImage(40, 40, 22, 1605));

@@ -26,7 +26,7 @@ PcPtr makePc() {
 }  // namespace
 
 EditorFixture::EditorFixture() : pc(makePc()), editor(std::make_unique<editor::Editor>(*pc)) {
-    editor->folder = folder.dosPrefix();
+    pc->gameFolder = folder.folder();
     setGraphicsMode(*pc);
 }
 

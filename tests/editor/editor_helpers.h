@@ -16,7 +16,7 @@ using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
 struct EditorFixture {
     EditorFixture();
-    TempFolder folder;
+    TempDir folder;
     PcPtr pc;
     std::unique_ptr<editor::Editor> editor;
     // Characters as typed ("\r" Enter, "\x1b" Escape), read after those typed before.

@@ -15,7 +15,7 @@ std::string gamePalette() {
     return text;
 }
 
-void writeSmallGame(const TempFolder& folder) {
+void writeSmallGame(const TempDir& folder) {
     folder.write("newpal.dat", gamePalette());
     folder.write("files.lib",
                  "\"PATH\",\"gfx\\\",\"spr\\\",\"bd\\\",\"mus\\\"\r\n"
@@ -45,7 +45,7 @@ const char* CHOOSE =
 }  // namespace
 
 TEST(RoomProgram, PlacesABlockAndACoinSavesThemAndOpensThemAgain) {
-    TempFolder folder;
+    TempDir folder;
     writeSmallGame(folder);
     const std::string script = std::string(CHOOSE) +
                                "type 1\n"        // edit menu
@@ -79,7 +79,7 @@ TEST(RoomProgram, PlacesABlockAndACoinSavesThemAndOpensThemAgain) {
 }
 
 TEST(RoomProgram, StopsWithTheMessageWhenTheCatalogueIsMissing) {
-    TempFolder folder;
+    TempDir folder;
     folder.write("newpal.dat", gamePalette());
     const RoomRun run = runRoom(folder.path, "type 0\n");
     EXPECT_NE(run.status, 0);
@@ -89,7 +89,7 @@ TEST(RoomProgram, StopsWithTheMessageWhenTheCatalogueIsMissing) {
 TEST(RoomProgram, BuildsARoomFromTheDemoGamesCatalogue) {
     const fs::path game = fs::path(BRANNOCH_BINARY_DIR) / "game";
     if (!fs::exists(game / "files.lib")) GTEST_SKIP() << "no demo game built in " << game;
-    TempFolder folder;
+    TempDir folder;
     fs::copy(game, folder.path, fs::copy_options::recursive | fs::copy_options::skip_symlinks);
     fs::remove(folder.path / "test.dat");
     const std::string script =

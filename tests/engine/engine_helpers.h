@@ -1,6 +1,6 @@
 #pragma once
-// What the game's tests share: a headless PC, a temporary game folder reached by a DOS
-// path relative to the test's own directory, and small file builders.
+// What the game's tests share: a headless PC on a temporary game folder, and small file
+// builders.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,9 +27,11 @@ std::string imageFile(const std::vector<std::vector<uint16_t>>& images, int slot
 // A SpriteImage of w x h pixels all of one colour.
 std::vector<uint16_t> solidImage(int width, int height, uint8_t colour);
 
-// A game on the PC, under the skip policy as during play.
+// A game on a PC whose game folder is a fresh temporary one, under the skip policy as
+// during play.
 struct GameFixture {
     explicit GameFixture(const std::string& inputScript = "");
+    TempDir folder;
     PcPtr pc;
     std::unique_ptr<Game> game;
 };

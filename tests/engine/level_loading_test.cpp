@@ -14,13 +14,12 @@ const char* LEVEL =
     "0,5,0\r\n";
 
 TEST(LoadLevel, ReadsTheStartTheMapAndTheFixedImages) {
-    TempDir dir;
-    dir.write("level.dat", LEVEL);
     GameFixture f;
+    f.folder.write("level.dat", LEVEL);
     Game& game = *f.game;
     game.visited.at(1).at(1) = -1;  // from an earlier level
     game.roomMap.at(9).at(9) = -1;
-    loadLevel(game, dir.dosPrefix() + "level.dat");
+    loadLevel(game, "level.dat");
     EXPECT_EQ(game.level.mapHeight, 2);
     EXPECT_EQ(game.level.mapWidth, 3);
     EXPECT_EQ(game.player.x, 40);
@@ -44,44 +43,39 @@ TEST(LoadLevel, ReadsTheStartTheMapAndTheFixedImages) {
 }
 
 TEST(LoadLevel, TheFixedFramesFillTheirTablesFromSlotOne) {
-    TempDir dir;
-    std::string level = LEVEL;
-    level.replace(level.find("sprites\\"), 8, dir.dosPrefix() + "sprites\\");
-    dir.write("level.dat", level);
-    dir.write("sprites/char", imageFile({solidImage(16, 26, 1), solidImage(16, 26, 2)}, SLOT_WORDS_SPRITE));
-    dir.write("sprites/shot", imageFile({solidImage(4, 2, 3)}, SLOT_WORDS_SMALL));
     GameFixture f;
+    f.folder.write("level.dat", LEVEL);
+    f.folder.write("sprites/char", imageFile({solidImage(16, 26, 1), solidImage(16, 26, 2)}, SLOT_WORDS_SPRITE));
+    f.folder.write("sprites/shot", imageFile({solidImage(4, 2, 3)}, SLOT_WORDS_SMALL));
     Game& game = *f.game;
-    loadLevel(game, dir.dosPrefix() + "level.dat");
+    loadLevel(game, "level.dat");
     EXPECT_EQ(slotImage(game.playerImages, 2)[2] & 0xFF, 2);
     EXPECT_EQ(slotImage(game.shotImages, 1)[2] & 0xFF, 3);
     EXPECT_EQ(slotImage(game.sparkleImages, 1)[0], 0);  // "shiny." is missing: empty
 }
 
 TEST(LoadLevel, AShortOrMissingFileKeepsWhatWasNotRead) {
-    TempDir dir;
-    dir.write("short.dat", "\"a level\"\r\n2,3\r\n40\r\n");
     GameFixture f;
+    f.folder.write("short.dat", "\"a level\"\r\n2,3\r\n40\r\n");
     Game& game = *f.game;
     game.player.y = 99;
-    loadLevel(game, dir.dosPrefix() + "short.dat");
+    loadLevel(game, "short.dat");
     EXPECT_EQ(game.level.mapWidth, 3);
     EXPECT_EQ(game.level.playerStartX, 40);
     EXPECT_EQ(game.player.y, 99);  // the start is set only once the directories are read
 
     GameFixture g;
-    loadLevel(*g.game, dir.dosPrefix() + "missing.dat");
+    loadLevel(*g.game, "missing.dat");
     EXPECT_EQ(g.game->level.mapWidth, 0);
     EXPECT_FALSE(roomExists(*g.game, 1, 1));
 }
 
 TEST(LoadLevel, AMapLargerThanTheGridIsReadAndDropped) {
-    TempDir dir;
     std::string level = "\"big\"\r\n1,12\r\n0,0\r\n1,0\r\n1,1\r\n\"\",\"\",\"\"\r\n\"\",\"\",\"\"\r\nfirst.dat\r\n";
     for (int x = 1; x <= 12; ++x) level += "1\r\n";
-    dir.write("big.dat", level);
     GameFixture f;
-    loadLevel(*f.game, dir.dosPrefix() + "big.dat");
+    f.folder.write("big.dat", level);
+    loadLevel(*f.game, "big.dat");
     EXPECT_TRUE(roomExists(*f.game, 10, 1));
     EXPECT_FALSE(roomExists(*f.game, 11, 1));
 }

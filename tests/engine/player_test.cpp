@@ -144,15 +144,14 @@ TEST(RoomExit, CrossesOnlyThroughAnOpeningTowardsARoom) {
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
         GameFixture f;
         Game& game = *f.game;
         game.level.mapWidth = static_cast<int16_t>(c.mapWidth);
         game.level.mapHeight = 2;
         for (int x = 1; x <= 2; ++x)
             for (int y = 1; y <= 2; ++y) game.roomMap.at(x).at(y) = -1;
-        game.level.roomDir = dir.dosPrefix();
-        game.roomFileName = "..\\" + dir.dosPrefix() + "left.dat";
+        game.level.roomDir = "";
+        game.roomFileName = "left.dat";
         game.roomX = static_cast<int16_t>(c.roomColumn);
         game.roomY = 1;
         EdgeOpenings& edge = game.room.edgeOpenings.at(c.edge);
@@ -177,15 +176,14 @@ TEST(RoomExit, CrossesOnlyThroughAnOpeningTowardsARoom) {
 
 TEST(RoomExit, ACrossingAbandonsTheRestOfThePass) {
     // Right crosses; Left, queried later, must not act in the new room.
-    TempDir dir;
     GameFixture f;
     Game& game = *f.game;
     game.level.mapHeight = 1;
     game.level.mapWidth = 2;
-    game.level.roomDir = dir.dosPrefix();
+    game.level.roomDir = "";
     game.roomMap.at(1).at(1) = -1;
     game.roomMap.at(2).at(1) = -1;
-    game.roomFileName = "..\\" + dir.dosPrefix() + "first.dat";
+    game.roomFileName = "first.dat";
     game.roomX = 1;
     game.roomY = 1;
     game.room.edgeOpenings.at(EDGE_RIGHT).count = 1;

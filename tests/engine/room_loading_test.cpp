@@ -126,10 +126,9 @@ TEST(RoomSections, GarbageAndTruncatedFilesEnd) {
 }
 
 TEST(RoomLoading, ARoomFileThatCannotBeOpenedGivesAnEmptyRoom) {
-    TempDir dir;
     GameFixture f;
     Game& game = *f.game;
-    game.level.roomDir = dir.dosPrefix();
+    game.level.roomDir = "";
     game.roomFileName = "missing.dat";
     game.room.coins.at(1) = {1, 2, 3, 4, STATE_PRESENT};
     loadRoom(game);
@@ -137,14 +136,13 @@ TEST(RoomLoading, ARoomFileThatCannotBeOpenedGivesAnEmptyRoom) {
 }
 
 TEST(RoomLoading, ASectionMissingFromTheNextRoomKeepsItsCountOverZeroedEntries) {
-    TempDir dir;
+    GameFixture f;
     std::string blocks = "[blocks]\r\n0\r\n12\r\n";
     for (int i = 1; i <= 12; ++i) blocks += std::to_string(i * 20) + ",100,1\r\n";
-    dir.write("a.dat", blocks);
-    dir.write("b.dat", "[coins]\r\n0\r\n0\r\n");
-    GameFixture f;
+    f.folder.write("a.dat", blocks);
+    f.folder.write("b.dat", "[coins]\r\n0\r\n0\r\n");
     Game& game = *f.game;
-    game.level.roomDir = dir.dosPrefix();
+    game.level.roomDir = "";
     game.roomFileName = "a.dat";
     loadRoom(game);
     ASSERT_EQ(game.room.blockCount, 12);
@@ -157,11 +155,10 @@ TEST(RoomLoading, ASectionMissingFromTheNextRoomKeepsItsCountOverZeroedEntries) 
 }
 
 TEST(RoomLoading, ABaddieKeepsTheDelayCountOfItsListPositionAndShotsEnd) {
-    TempDir dir;
-    dir.write("r.dat", "[bad]\r\n0\r\n1\r\n40,50,5,10,0,0,1,0,10,20,200,150,0,4,2\r\n");
     GameFixture f;
+    f.folder.write("r.dat", "[bad]\r\n0\r\n1\r\n40,50,5,10,0,0,1,0,10,20,200,150,0,4,2\r\n");
     Game& game = *f.game;
-    game.level.roomDir = dir.dosPrefix();
+    game.level.roomDir = "";
     game.roomFileName = "r.dat";
     game.room.baddies.at(1).delayCount = 3;
     game.room.baddies.at(1).x = 99;
@@ -176,15 +173,14 @@ TEST(RoomLoading, ABaddieKeepsTheDelayCountOfItsListPositionAndShotsEnd) {
 }
 
 TEST(RoomLoading, ImageListsLoadByTheirSectionsNamingRules) {
-    TempDir dir;
     GameFixture f;
     Game& game = *f.game;
-    game.level.tileDir = dir.dosPrefix() + "tiles\\";
-    game.level.spriteDir = dir.dosPrefix() + "sprites\\";
-    dir.write("tiles/brick", imageFile({solidImage(9, 9, 11)}, SLOT_WORDS_TILE));
-    dir.write("tiles/stone.bin", imageFile({solidImage(9, 9, 12)}, SLOT_WORDS_TILE));
-    dir.write("tiles/gold", imageFile({solidImage(4, 4, 13)}, SLOT_WORDS_SMALL));
-    dir.write("sprites/bat", imageFile({solidImage(8, 8, 21), solidImage(8, 8, 22), solidImage(8, 8, 23)},
+    game.level.tileDir = "tiles\\";
+    game.level.spriteDir = "sprites\\";
+    f.folder.write("tiles/brick", imageFile({solidImage(9, 9, 11)}, SLOT_WORDS_TILE));
+    f.folder.write("tiles/stone.bin", imageFile({solidImage(9, 9, 12)}, SLOT_WORDS_TILE));
+    f.folder.write("tiles/gold", imageFile({solidImage(4, 4, 13)}, SLOT_WORDS_SMALL));
+    f.folder.write("sprites/bat", imageFile({solidImage(8, 8, 21), solidImage(8, 8, 22), solidImage(8, 8, 23)},
                                        SLOT_WORDS_SPRITE));
     readRoom(game,
              "[blocks]\r\n3\r\nbrick,2\r\nstone.bin,3\r\nbrick,0\r\n0\r\n"
@@ -249,20 +245,19 @@ TEST(RoomLoading, TheBackdropSectionClearsTheBackgroundAndTakesPaletteAndPicture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
         GameFixture f;
         Game& game = *f.game;
-        game.level.backdropDir = dir.dosPrefix() + "backs\\";
+        game.level.backdropDir = "backs\\";
         std::string pal;
         for (int entry = 0; entry <= 82; ++entry) pal += std::to_string(1 + 256 * 2 + 65536 * 3) + "\r\n";
-        if (c.palFile) dir.write("backs/sky.pal", pal);
+        if (c.palFile) f.folder.write("backs/sky.pal", pal);
         if (c.binFile) {
             std::string bin(7 + PICTURE_BYTES, static_cast<char>(7));
             bin[0] = static_cast<char>(0xFD);
             bin[1] = bin[2] = bin[3] = bin[4] = 0;
             bin[5] = static_cast<char>(PICTURE_BYTES & 0xFF);
             bin[6] = static_cast<char>(PICTURE_BYTES >> 8);
-            dir.write("backs/sky.bin", bin);
+            f.folder.write("backs/sky.bin", bin);
         }
         clearLayer(*f.pc, BACKGROUND_LAYER, 5);
         clearLayer(*f.pc, SCREEN_LAYER, 9);

@@ -32,24 +32,21 @@ TEST(StateSections, StatesOverwriteEntriesOneToN) {
     EXPECT_EQ(game.room.baddies.at(1).state, STATE_GONE);
 }
 
-// A room with one coin, one energy item and two baddies. The room file lies in a
-// folder of its own; its state file goes to "temp\" of the test's directory under a
-// name no other test process uses.
+// A room with one coin, one energy item and two baddies, in the game folder beside its
+// "temp\" folder for the state files.
 struct Rooms {
-    TempDir dir;
     GameFixture f;
     Game& game = *f.game;
-    std::string name = dir.path.filename().string() + ".dat";  // as unique as the folder
+    std::string name = "room0101.dat";
 
     Rooms() {
-        makeDosDirectory("temp");
-        dir.write(name,
-                  "[coins]\r\n0\r\n1\r\n50,50,1,100\r\n"
-                  "[energy]\r\n0\r\n1\r\n80,80,1,30\r\n"
-                  "[bad]\r\n0\r\n2\r\n"
-                  "10,20,4,5,-1,0,1,0,0,0,300,200,0,2,3\r\n"
-                  "30,40,4,5,-1,0,1,0,0,0,300,200,0,2,3\r\n");
-        game.level.roomDir = dir.dosPrefix();
+        makeDosDirectory(f.folder.folder(), "temp");
+        f.folder.write(name,
+                       "[coins]\r\n0\r\n1\r\n50,50,1,100\r\n"
+                       "[energy]\r\n0\r\n1\r\n80,80,1,30\r\n"
+                       "[bad]\r\n0\r\n2\r\n"
+                       "10,20,4,5,-1,0,1,0,0,0,300,200,0,2,3\r\n"
+                       "30,40,4,5,-1,0,1,0,0,0,300,200,0,2,3\r\n");
         game.level.mapWidth = 2;
         game.level.mapHeight = 1;
         game.roomX = 1;
@@ -57,16 +54,7 @@ struct Rooms {
         game.roomFileName = name;
         loadRoom(game);
     }
-    ~Rooms() {
-        std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path("temp") / name, ignored);
-    }
-    std::string stateFile() const {
-        std::ifstream in(std::filesystem::path("temp") / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string stateFile() const { return f.folder.read("temp/" + name); }
 
     void leaveAndReturn() {
         game.previousRoomX = 1;

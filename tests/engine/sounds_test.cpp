@@ -39,7 +39,6 @@ std::string wavFile(int samples) {
 
 // A game with the four effect files loaded, sound on.
 struct Sounding {
-    TempDir dir;
     GameFixture f;
     Game& game = *f.game;
 
@@ -47,8 +46,8 @@ struct Sounding {
         installSound(*f.pc, 1, -1, -1, -1);
         const char* names[] = {"bad.wav", "energy.wav", "cash.wav", "bang.wav"};
         for (int slot = 1; slot <= 4; ++slot) {
-            dir.write(names[slot - 1], wavFile(100 * slot));
-            loadSound(*f.pc, slot, dir.dosPrefix() + names[slot - 1]);
+            f.folder.write(names[slot - 1], wavFile(100 * slot));
+            loadSound(*f.pc, slot, names[slot - 1]);
         }
         game.soundOn = -1;
         game.energy = 100;

@@ -3,41 +3,46 @@
 #include <string>
 
 #include "platform/dos_path.h"
-#include "platform/pc_internal.h"
-#include "shared/game_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
+
+std::string below(const TempDir& dir, const std::string& host) {
+    const std::string root = dir.path.string() + "/";
+    return host.rfind(root, 0) == 0 ? host.substr(root.size()) : "[" + host + "]";
+}
 
 // Host files spelled in several cases: every spelling, the small-letter-free one that
 // skips the directory scan included, reaches the first of them in name order.
 TEST(DosNameLookup, EverySpellingReachesTheFirstInNameOrder) {
-    GameDir dir;
-    dir.put("data.TXT", "a");
-    dir.put("Data.txt", "b");
-    dir.put("DATA.txt", "c");
-    dir.put("x1", "lower");
-    dir.put("X1", "upper");
-    dir.put("Only.Dat", "only");
-    EXPECT_EQ(dir.run([] {
-        std::string seen;
-        for (const char* name : {"DATA.TXT", "data.txt", "DaTa.TxT", "Data.txt", "X1", "x1", "ONLY.DAT", "only.dat"})
-            seen += readDosFile(name) + " ";
-        return seen + hostPathForWrite("DATA.TXT") + " " + hostPathForRead("ONLY.DAT");
-    }),
+    TempDir dir;
+    dir.write("data.TXT", "a");
+    dir.write("Data.txt", "b");
+    dir.write("DATA.txt", "c");
+    dir.write("x1", "lower");
+    dir.write("X1", "upper");
+    dir.write("Only.Dat", "only");
+    std::string seen;
+    for (const char* name : {"DATA.TXT", "data.txt", "DaTa.TxT", "Data.txt", "X1", "x1", "ONLY.DAT", "only.dat"})
+        seen += readDosFile(dir.folder(), name) + " ";
+    EXPECT_EQ(seen + below(dir, hostPathForWrite(dir.folder(), "DATA.TXT")) + " " +
+                  below(dir, hostPathForRead(dir.folder(), "ONLY.DAT")),
               "c c c c upper upper only only DATA.txt Only.Dat");
 }
 
-// The names the command processor types and the programs it starts follow the same rule.
-TEST(DosNameLookup, CommandFilesReachTheFirstInNameOrderToo) {
-    GameDir dir;
-    dir.put("read.me", "lower");
-    dir.put("READ.ME", "upper");
-    dir.put("Docs/Guide.Txt", "guide");
-    EXPECT_EQ(dir.run([] {
-        return findGameFile("read.me") + " " + findGameFile("Read.Me") + " " + findGameFile("docs\\guide.txt") + " [" +
-               findGameFile("missing") + "]";
-    }),
-              "READ.ME READ.ME Docs/Guide.Txt []");
+// The programs the command processor starts follow the same rule; a program name with
+// ".exe" or ".com" also finds the file without it, and only a file that may run counts.
+TEST(DosNameLookup, ProgramFilesReachTheFirstInNameOrderToo) {
+    TempDir dir;
+    dir.writeExecutable("run.me", "lower");
+    dir.writeExecutable("RUN.ME", "upper");
+    dir.writeExecutable("Tools/Config", "config");
+    dir.write("readme.com", "not runnable");
+    EXPECT_EQ(below(dir, hostProgramPath(dir.folder(), "run.me")), "RUN.ME");
+    EXPECT_EQ(below(dir, hostProgramPath(dir.folder(), "Run.Me")), "RUN.ME");
+    EXPECT_EQ(below(dir, hostProgramPath(dir.folder(), "tools\\config.exe")), "Tools/Config");
+    EXPECT_EQ(hostProgramPath(dir.folder(), "readme.com"), "");
+    EXPECT_EQ(hostProgramPath(dir.folder(), "missing"), "");
 }
 
 }  // namespace

@@ -6,11 +6,26 @@
 #include <set>
 #include <string>
 
-#include "shared/game_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using Names = std::set<std::string>;
+
+// What reading a name gives: the file's bytes, or "error: <message>".
+std::string readOrFailure(const GameFolder& folder, const std::string& name) {
+    try {
+        return readDosFile(folder, name);
+    } catch (const BasicError& error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+// The host path below the folder, as the test writes it.
+std::string below(const TempDir& dir, const std::string& host) {
+    const std::string root = dir.path.string() + "/";
+    return host.rfind(root, 0) == 0 ? host.substr(root.size()) : host;
+}
 
 TEST(DosNames, NullDevice) {
     struct Case {
@@ -25,13 +40,13 @@ TEST(DosNames, NullDevice) {
     for (const Case& c : cases) EXPECT_EQ(isNullDevice(c.name), c.isNull) << c.name;
 }
 
-// What reading each DOS name gives in a directory holding "HiScore.DAT" (with "a"),
-// "char" (with "c"), "Temp/null" (with "n") and an empty folder "pics".
+// What reading each DOS name gives in a folder holding "HiScore.DAT" (with "a"), "char"
+// (with "c"), "Temp/null" (with "n") and an empty folder "pics".
 TEST(DosNames, ReadingFindsFilesWhateverTheCase) {
-    GameDir dir;
-    dir.put("HiScore.DAT", "a");
-    dir.put("char", "c");
-    dir.put("Temp/null", "n");
+    TempDir dir;
+    dir.write("HiScore.DAT", "a");
+    dir.write("char", "c");
+    dir.write("Temp/null", "n");
     std::filesystem::create_directory(dir.path / "pics");
     struct Case {
         const char* name;
@@ -44,7 +59,6 @@ TEST(DosNames, ReadingFindsFilesWhateverTheCase) {
         {"CHAR", "c"},
         {"temp\\null.", "n"},
         {"TEMP/NULL", "n"},
-        {"\\hiscore.dat", "a"},  // the game directory is the drive's root
         {".\\temp\\.\\null", "n"},
         {"temp\\\\null", "n"},
         {"missing.dat", std::string("error: ") + ERR_FILE_NOT_FOUND},
@@ -52,49 +66,107 @@ TEST(DosNames, ReadingFindsFilesWhateverTheCase) {
         {"pics", std::string("error: ") + ERR_FILE_NOT_FOUND},  // a directory is no file
         {"nodir\\char", std::string("error: ") + ERR_PATH_NOT_FOUND},
         {"char\\x", std::string("error: ") + ERR_PATH_NOT_FOUND},  // a file is no directory
-        {"C:\\hiscore.dat", std::string("error: ") + ERR_PATH_NOT_FOUND},
         {"", std::string("error: ") + ERR_FILE_NOT_FOUND},
         {"nul", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(dir.run([&] { return readDosFile(c.name); }), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(readOrFailure(dir.folder(), c.name), c.expected) << c.name;
 }
 
-TEST(DosNames, DotDotNamesTheParentPlainly) {
-    GameDir dir;
-    dir.put("Tune", "t");
-    std::filesystem::create_directory(dir.path / "game");
-    EXPECT_EQ(dir.run([] { return readDosFile("..\\TUNE"); }, "game"), "t");
+// A game folder "game" inside the test's folder, with "outside.dat" beside it: every
+// name that would leave the game folder is "Path not found" for reading, writing and
+// making folders, and nothing beside the game folder is read, written or made; a ".."
+// that stays inside the folder still works.
+TEST(DosNames, NamesStayInsideTheGameFolder) {
+    TempDir dir;
+    dir.write("outside.dat", "outside");
+    dir.write("game/room0101.dat", "inside");
+    dir.write("game/rooms/sub/deep.dat", "deep");
+    const GameFolder folder{(dir.path / "game").string()};
+    const std::string absolute = (dir.path / "outside.dat").string();
+    struct Case {
+        std::string name;
+        std::string read;  // what reading gives
+    };
+    const std::string refused = std::string("error: ") + ERR_PATH_NOT_FOUND;
+    const Case cases[] = {
+        // Climbing out by "..", however it is spelled.
+        {"..\\outside.dat", refused},
+        {"../outside.dat", refused},
+        {"rooms\\..\\..\\outside.dat", refused},
+        {"rooms\\sub\\..\\..\\..\\outside.dat", refused},
+        {"..\\game\\room0101.dat", refused},
+        {"..", refused},
+        {"rooms\\..\\..", refused},
+        // A drive letter, the drive's root, an absolute host path.
+        {"C:outside.dat", refused},
+        {"C:\\outside.dat", refused},
+        {"c:..\\outside.dat", refused},
+        {"\\outside.dat", refused},
+        {"/outside.dat", refused},
+        {absolute, refused},
+        // A component of points alone and a NUL byte name nothing.
+        {"...\\outside.dat", refused},
+        {std::string("room0101.dat") + '\0' + "x", refused},
+        // Staying inside with "..".
+        {"rooms\\sub\\..\\..\\room0101.dat", "inside"},
+        {"rooms\\..\\room0101.dat", "inside"},
+        {"ROOMS\\SUB\\..\\sub\\DEEP.DAT", "deep"},
+        {"rooms\\missing\\..\\..\\room0101.dat", refused},  // each folder on the way must be there
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readOrFailure(folder, c.name), c.read) << c.name;
+        if (c.read != refused) continue;
+        EXPECT_EQ(failureOf([&] { writeDosFileAtomically(folder, c.name, "replaced"); }), ERR_PATH_NOT_FOUND) << c.name;
+        EXPECT_EQ(failureOf([&] { hostPathForWrite(folder, c.name); }), ERR_PATH_NOT_FOUND) << c.name;
+        EXPECT_EQ(failureOf([&] { makeDosDirectory(folder, c.name); }), ERR_PATH_NOT_FOUND) << c.name;
+        EXPECT_FALSE(dosFileExists(folder, c.name)) << c.name;
+        EXPECT_EQ(hostProgramPath(folder, c.name), "") << c.name;
+    }
+    EXPECT_EQ(dir.read("outside.dat"), "outside");
+    EXPECT_EQ(dir.names(), (Names{"game", "outside.dat"}));
+    EXPECT_EQ(dir.names("game"), (Names{"room0101.dat", "rooms"}));
+
+    // A name that stays inside writes inside.
+    writeDosFileAtomically(folder, "rooms\\sub\\..\\new.dat", "new");
+    EXPECT_EQ(dir.read("game/rooms/new.dat"), "new");
+}
+
+// Players link folders into the game folder on purpose: a link is followed as the host
+// follows it, and ".." after it goes back to the game folder, not to where it points.
+TEST(DosNames, LinksInsideTheFolderAreFollowed) {
+    TempDir dir;
+    dir.write("music/song.mid", "song");
+    dir.write("game/level.dat", "level");
+    std::filesystem::create_directory_symlink(dir.path / "music", dir.path / "game" / "Music");
+    const GameFolder folder{(dir.path / "game").string()};
+    EXPECT_EQ(readOrFailure(folder, "music\\SONG.MID"), "song");
+    EXPECT_EQ(readOrFailure(folder, "music\\..\\level.dat"), "level");
+    EXPECT_EQ(readOrFailure(folder, "music\\..\\..\\game\\level.dat"), std::string("error: ") + ERR_PATH_NOT_FOUND);
+    writeDosFileAtomically(folder, "music\\new.mid", "new");
+    EXPECT_EQ(dir.read("music/new.mid"), "new");
 }
 
 TEST(DosNames, WritingReplacesAnExistingFileUnderItsOwnName) {
-    GameDir dir;
-    dir.put("hi.dat", "old");
-    EXPECT_EQ(dir.run([] {
-        writeDosFileAtomically("Hi.Dat", "new");
-        return readDosFile("HI.DAT");
-    }),
-              "new");
+    TempDir dir;
+    dir.write("hi.dat", "old");
+    writeDosFileAtomically(dir.folder(), "Hi.Dat", "new");
+    EXPECT_EQ(readDosFile(dir.folder(), "HI.DAT"), "new");
     EXPECT_EQ(dir.names(), Names{"hi.dat"});
-    EXPECT_EQ(dir.get("hi.dat"), "new");
+    EXPECT_EQ(dir.read("hi.dat"), "new");
 }
 
 TEST(DosNames, NewFilesKeepTheirCase) {
-    GameDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir.path / "temp");
-    EXPECT_EQ(dir.run([] {
-        writeDosFileAtomically("NewFile.Txt", "1");
-        writeDosFileAtomically("TEMP\\null.", "2");
-        writeDosFileAtomically("temp\\room0101.dat", "3");
-        return std::string();
-    }),
-              "");
+    writeDosFileAtomically(dir.folder(), "NewFile.Txt", "1");
+    writeDosFileAtomically(dir.folder(), "TEMP\\null.", "2");
+    writeDosFileAtomically(dir.folder(), "temp\\room0101.dat", "3");
     EXPECT_EQ(dir.names(), (Names{"NewFile.Txt", "temp"}));
     EXPECT_EQ(dir.names("temp"), (Names{"null", "room0101.dat"}));
 }
 
 TEST(DosNames, WritingFailures) {
-    GameDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir.path / "sub");
     struct Case {
         const char* name;
@@ -104,79 +176,75 @@ TEST(DosNames, WritingFailures) {
         {"nodir\\x.dat", ERR_PATH_NOT_FOUND},
         {"C:\\x.dat", ERR_PATH_NOT_FOUND},
         {"temp\\", ERR_PATH_NOT_FOUND},
+        {"sub\\..", ERR_PATH_NOT_FOUND},
         {"SUB", ERR_ACCESS},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dir.run([&] { return failureOf([&] { writeDosFileAtomically(c.name, "x"); }); }), c.message)
-            << c.name;
+        EXPECT_EQ(failureOf([&] { writeDosFileAtomically(dir.folder(), c.name, "x"); }), c.message) << c.name;
     EXPECT_EQ(dir.names(), Names{"sub"});
 }
 
 TEST(DosNames, ReadOnlyFileIsNotReplaced) {
-    GameDir dir;
-    dir.put("hi.dat", "old");
+    TempDir dir;
+    dir.write("hi.dat", "old");
     std::filesystem::permissions(dir.path / "hi.dat", std::filesystem::perms::owner_read);
-    EXPECT_EQ(dir.run([] { return failureOf([] { writeDosFileAtomically("HI.DAT", "new"); }); }), ERR_ACCESS);
-    EXPECT_EQ(dir.get("hi.dat"), "old");
+    EXPECT_EQ(failureOf([&] { writeDosFileAtomically(dir.folder(), "HI.DAT", "new"); }), ERR_ACCESS);
+    EXPECT_EQ(dir.read("hi.dat"), "old");
 }
 
 TEST(DosNames, NullDeviceSwallowsWrites) {
-    GameDir dir;
-    EXPECT_EQ(dir.run([] {
-        writeDosFileAtomically("NUL.", "x");
-        writeDosFileAtomically("nul.txt", "x");
-        return readDosFile("nul");
-    }),
-              "");
+    TempDir dir;
+    writeDosFileAtomically(dir.folder(), "NUL.", "x");
+    writeDosFileAtomically(dir.folder(), "nul.txt", "x");
+    EXPECT_EQ(readDosFile(dir.folder(), "nul"), "");
     EXPECT_TRUE(dir.names().empty());
 }
 
 TEST(DosNames, ExistenceAndHostPaths) {
-    GameDir dir;
-    dir.put("Level.Dat", "x");
+    TempDir dir;
+    dir.write("Level.Dat", "x");
     std::filesystem::create_directory(dir.path / "Pics");
-    EXPECT_EQ(dir.run([] {
-        std::string seen;
-        seen += dosFileExists("level.dat") ? "1" : "0";
-        seen += dosFileExists("pics") ? "1" : "0";  // a directory is no file
-        seen += dosFileExists("none") ? "1" : "0";
-        seen += dosFileExists("none\\x") ? "1" : "0";
-        seen += " " + hostPathForRead("LEVEL.DAT") + " " + hostPathForWrite("pics\\New.Bin") + " " +
-                hostPathForWrite("NUL");
-        return seen;
-    }),
-              "1000 Level.Dat Pics/New.Bin /dev/null");
+    const GameFolder folder = dir.folder();
+    std::string seen;
+    seen += dosFileExists(folder, "level.dat") ? "1" : "0";
+    seen += dosFileExists(folder, "pics") ? "1" : "0";  // a directory is no file
+    seen += dosFileExists(folder, "none") ? "1" : "0";
+    seen += dosFileExists(folder, "none\\x") ? "1" : "0";
+    EXPECT_EQ(seen, "1000");
+    EXPECT_EQ(below(dir, hostPathForRead(folder, "LEVEL.DAT")), "Level.Dat");
+    EXPECT_EQ(below(dir, hostPathForWrite(folder, "pics\\New.Bin")), "Pics/New.Bin");
+    EXPECT_EQ(hostPathForWrite(folder, "NUL"), "/dev/null");
 }
 
 TEST(DosNames, MakingDirectories) {
-    GameDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir.path / "Sound");
-    dir.put("file", "x");
-    EXPECT_EQ(dir.run([] {
-        makeDosDirectory("temp\\");
-        makeDosDirectory("TEMP");  // already there
-        makeDosDirectory("sound");
-        return failureOf([] { makeDosDirectory("none\\deeper"); }) + "|" +
-               failureOf([] { makeDosDirectory("FILE"); });
-    }),
-              std::string(ERR_PATH_NOT_FOUND) + "|" + ERR_ACCESS);
+    dir.write("file", "x");
+    makeDosDirectory(dir.folder(), "temp\\");
+    makeDosDirectory(dir.folder(), "TEMP");  // already there
+    makeDosDirectory(dir.folder(), "sound");
+    makeDosDirectory(dir.folder(), "sound\\..");  // the game folder itself
+    EXPECT_EQ(failureOf([&] { makeDosDirectory(dir.folder(), "none\\deeper"); }), ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(failureOf([&] { makeDosDirectory(dir.folder(), "FILE"); }), ERR_ACCESS);
     EXPECT_EQ(dir.names(), (Names{"Sound", "file", "temp"}));
 }
 
 TEST(DosNames, TwoHostFilesDifferingInCase) {
-    GameDir dir;
-    dir.put("a.txt", "lower");
-    dir.put("A.TXT", "upper");
+    TempDir dir;
+    dir.write("a.txt", "lower");
+    dir.write("A.TXT", "upper");
     // Every spelling names one of them, the first in name order, whatever the host's
     // listing order; writing replaces that same one.
-    EXPECT_EQ(dir.run([] {
-        std::string before = readDosFile("a.txt") + " " + readDosFile("A.txt");
-        writeDosFileAtomically("a.Txt", "new");
-        return before;
-    }),
-              "upper upper");
-    EXPECT_EQ(dir.get("A.TXT"), "new");
-    EXPECT_EQ(dir.get("a.txt"), "lower");
+    EXPECT_EQ(readDosFile(dir.folder(), "a.txt") + " " + readDosFile(dir.folder(), "A.txt"), "upper upper");
+    writeDosFileAtomically(dir.folder(), "a.Txt", "new");
+    EXPECT_EQ(dir.read("A.TXT"), "new");
+    EXPECT_EQ(dir.read("a.txt"), "lower");
+}
+
+// The current directory at start-up is the game folder, and names are found in it.
+TEST(DosNames, TheCurrentDirectoryIsTheDefaultFolder) {
+    GameFolder here = currentGameFolder();
+    EXPECT_EQ(std::filesystem::path(here.host), std::filesystem::current_path());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
+#include "platform/pc_state.h"
 #include "platform_helpers.h"
 
 namespace {
@@ -37,10 +38,15 @@ TEST_F(Commands, EachBuiltInAndAnUnknownCommand) {
 
 TEST_F(Commands, TypeOfAMissingFileReportsItAndTheNextCommandGoesOn) {
     TempDir game;
+    game.write("outside.txt", "outside");
+    game.write("game/inside.txt", "inside");
     PcPtr pc = headlessPc(game);
-    std::string out = run(*pc, "type nothere.txt");
-    EXPECT_EQ(out, "File not found\n");
+    pc->gameFolder = GameFolder{(game.path / "game").string()};
+    EXPECT_EQ(run(*pc, "type nothere.txt"), "File not found\n");
     EXPECT_EQ(run(*pc, "echo."), "\n");
+    EXPECT_EQ(run(*pc, "type ..\\outside.txt"), "Path not found\n");
+    EXPECT_EQ(run(*pc, "type " + (game.path / "outside.txt").string()), "Path not found\n");
+    EXPECT_EQ(run(*pc, "type INSIDE.TXT"), "inside");
 }
 
 TEST_F(Commands, PauseWaitsForTheNextKey) {

@@ -14,7 +14,6 @@
 #include "platform/kit.h"
 #include "platform/pc_internal.h"
 #include "platform_helpers.h"
-#include "support/run_inside.h"
 
 namespace {
 
@@ -70,7 +69,8 @@ struct FaceContract : testing::Test {
     PcPtr on(const Face& face) {
         static char program[] = "face_test";
         char* argv[] = {program, nullptr};
-        return createPcOnFace(face, PROGRAM_ENGINE, 1, argv);
+        const GameFolder folder = dir.folder();
+        return createPcOnFace(face, PROGRAM_ENGINE, 1, argv, &folder);
     }
 };
 
@@ -144,7 +144,7 @@ std::string keysOf(Pc& pc) {
 
 TEST_F(FaceContract, KeysAreBoundWhileThePlayerPlaysAndTypeWhatTheyShowElsewhere) {
     dir.write("brannoch.cfg", "key.W = Up\nkey.Up = none\n");
-    std::string seen = runInsideDirectory(dir.path, [&] {
+    std::string seen = [&] {
         PcPtr pc = on(VIRTUAL);
         kitInit(*pc, 1, 0);
         std::string out;
@@ -160,7 +160,7 @@ TEST_F(FaceContract, KeysAreBoundWhileThePlayerPlaysAndTypeWhatTheyShowElsewhere
         hostKeyDown(*pc, 17, false);
         out += keysOf(*pc) + "\n";
         return out;
-    });
+    }();
     EXPECT_EQ(seen,
               "Up |\n"
               "|\n"
@@ -203,7 +203,7 @@ TEST_F(FaceContract, ThePadGivesTheKeysOfItsBindingsAndLetsGoWhenUnplugged) {
         {"the first pad plugged out", [](Pc& pc) { hostPadGone(pc, 1); }, "Q |"},
         {"and the second", [](Pc& pc) { hostPadGone(pc, 2); }, "|"},
     };
-    std::string seen = runInsideDirectory(dir.path, [&] {
+    std::string seen = [&] {
         PcPtr pc = on(VIRTUAL);
         kitInit(*pc, 1, 0);
         installKeyboard(*pc);
@@ -213,7 +213,7 @@ TEST_F(FaceContract, ThePadGivesTheKeysOfItsBindingsAndLetsGoWhenUnplugged) {
             out += std::string(step.what) + ": " + keysOf(*pc) + "\n";
         }
         return out;
-    });
+    }();
     std::string expected;
     for (const Step& step : steps) expected += std::string(step.what) + ": " + step.keys + "\n";
     EXPECT_EQ(seen, expected);
@@ -267,7 +267,7 @@ TEST_F(FaceContract, EveryInputSourceIsRecordedAlike) {
 TEST_F(FaceContract, LosingTheFocusPausesUnlessTheSettingsSayNot) {
     for (const char* setting : {"", "pause.on_focus_loss = off\n"}) {
         dir.write("brannoch.cfg", setting);
-        std::string seen = runInsideDirectory(dir.path, [&] {
+        std::string seen = [&] {
             PcPtr pc = on(VIRTUAL);
             kitInit(*pc, 1, 0);
             // The focus comes back once the paused picture has been shown.
@@ -281,7 +281,7 @@ TEST_F(FaceContract, LosingTheFocusPausesUnlessTheSettingsSayNot) {
             copyLayer(*pc, WORK_LAYER, SCREEN_LAYER);
             return std::string(markShown ? "paused" : "went on") + " frames=" + std::to_string(frameCount(*pc)) +
                    " clock=" + std::to_string(clockSeconds(*pc) * 70);
-        });
+        }();
         EXPECT_EQ(seen, *setting ? "went on frames=2 clock=2.000000" : "paused frames=2 clock=2.000000") << setting;
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/face.h"
+#include "platform/pc_state.h"
 
 PcPtr headlessPc(const TempDir& dir, const std::string& script, const std::map<std::string, std::string>& settings) {
     for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_RECORD", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT", "BRANNOCH_MAX_FRAMES",
@@ -22,7 +23,7 @@ PcPtr headlessPc(const TempDir& dir, const std::string& script, const std::map<s
     for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
     static char program[] = "platform_tests";
     char* argv[] = {program, nullptr};
-    return createPc(PROGRAM_ENGINE, 1, argv);
+    return createPcInFolder(dir.folder(), PROGRAM_ENGINE, 1, argv);
 }
 
 std::vector<std::string> facesBuilt() {

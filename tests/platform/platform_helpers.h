@@ -12,7 +12,8 @@
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
 // Sets the scripted-run variables (headless, no audio, seed 1, plus `settings`) and
-// builds the PC. An input script, when given, is written to the directory first.
+// builds the PC on the directory as its game folder. An input script, when given, is
+// written to the directory first.
 PcPtr headlessPc(const TempDir& dir, const std::string& script = "",
                  const std::map<std::string, std::string>& settings = {});
 

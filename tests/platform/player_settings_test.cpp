@@ -8,7 +8,6 @@
 
 #include "platform/pc_state.h"
 #include "platform_helpers.h"
-#include "support/run_inside.h"
 
 namespace {
 
@@ -102,15 +101,12 @@ TEST(PlayerSettings, WhatTheWriterWritesReadsBackTheSame) {
 
 TEST(PlayerSettings, TheGameFoldersFileIsOptionalAndRewrittenWhole) {
     TempDir game;
-    EXPECT_EQ(runInsideDirectory(game.path, [] {
-                  PlayerSettingsRead read = readPlayerSettingsFile();
-                  std::string out = read.warnings.empty() ? "no warning" : read.warnings[0];
-                  PlayerSettings s = read.settings;
-                  s.fps = 30;
-                  writePlayerSettingsFile(s);
-                  return out + ", then fps " + std::to_string(readPlayerSettingsFile().settings.fps);
-              }),
-              "no warning, then fps 30");
+    PlayerSettingsRead read = readPlayerSettingsFile(game.folder());
+    EXPECT_TRUE(read.warnings.empty());
+    PlayerSettings s = read.settings;
+    s.fps = 30;
+    writePlayerSettingsFile(game.folder(), s);
+    EXPECT_EQ(readPlayerSettingsFile(game.folder()).settings.fps, 30);
     EXPECT_NE(game.read("brannoch.cfg").find("fps = 30\n"), std::string::npos);
 }
 
@@ -126,11 +122,11 @@ TEST(PlayerSettings, AreReadAtStartUpWithTheEnvironmentOverThem) {
     TempDir game;
     game.write("brannoch.cfg", "fps = 30\naspect = off\nvolume.music = 20\nvolume.music = twenty\n");
     for (const Case& c : cases) {
-        std::string seen = runInsideDirectory(game.path, [&] {
+        std::string seen = [&] {
             PcPtr pc = headlessPc(game, "", c.environment);
             return "fps " + std::to_string(pc->settings.fps) + " aspect " + std::to_string(pc->settings.aspectCorrection) +
                    " volume " + std::to_string(pc->settings.musicVolume);
-        });
+        }();
         EXPECT_EQ(seen, c.expected);
     }
     // The bad line is named once, at start-up, and the program goes on.

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "shared/game_dir.h"
+#include "support/temp_dir.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -46,14 +46,14 @@ class MergeCases : public testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeCases, MergeAndRewrite) {
     const MergeCase& c = GetParam();
-    GameDir dir;
-    if (c.table != MISSING) dir.put("HiScore.Dat", c.table);
-    if (c.result != MISSING) dir.put("Hi.Dat", c.result);
-    EXPECT_EQ(dir.run([] { return shown(mergeHighScores()); }), c.merged) << c.what;
+    TempDir dir;
+    if (c.table != MISSING) dir.write("HiScore.Dat", c.table);
+    if (c.result != MISSING) dir.write("Hi.Dat", c.result);
+    EXPECT_EQ(textOf([&] { return shown(mergeHighScores(dir.folder())); }), c.merged) << c.what;
     std::string expected = c.written == UNCHANGED ? c.table : c.written;
-    EXPECT_EQ(dir.get(c.table == MISSING ? "hiscore.dat" : "HiScore.Dat"), expected) << c.what;
+    EXPECT_EQ(dir.read(c.table == MISSING ? "hiscore.dat" : "HiScore.Dat"), expected) << c.what;
     if (c.result != MISSING) {
-        EXPECT_EQ(dir.get("Hi.Dat"), c.result) << "the result stays for the next start";
+        EXPECT_EQ(dir.read("Hi.Dat"), c.result) << "the result stays for the next start";
     }
 }
 
@@ -93,23 +93,23 @@ const MergeCase MERGE_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(HighScores, MergeCases, testing::ValuesIn(MERGE_CASES));
 
 TEST(HighScores, AHugeCountIsCapped) {
-    GameDir dir;
-    dir.put("hiscore.dat", tableFile(1000000000, {{"A", "500"}, {"B", "300"}}));
-    dir.put("hi.dat", "\"D\",400,1,1\r\n");
-    EXPECT_EQ(dir.run([] {
-        std::vector<HighScoreEntry> entries = mergeHighScores();
+    TempDir dir;
+    dir.write("hiscore.dat", tableFile(1000000000, {{"A", "500"}, {"B", "300"}}));
+    dir.write("hi.dat", "\"D\",400,1,1\r\n");
+    EXPECT_EQ(textOf([&] {
+        std::vector<HighScoreEntry> entries = mergeHighScores(dir.folder());
         return std::to_string(entries.size() - 1) + " " + entries[1].name + entries[2].name + entries[3].name;
     }),
               "1000 ADB");
-    RecordFile back = recordFileFromData(dir.get("hiscore.dat"));
+    RecordFile back = recordFileFromData(dir.read("hiscore.dat"));
     EXPECT_EQ(readReal(back), 1000.0f);
 }
 
 TEST(HighScores, ATableThatCannotBeWrittenStillMergesInMemory) {
-    GameDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir.path / "hiscore.dat");  // no file can be written there
-    dir.put("hi.dat", "\"D\",900,1,1\r\n");
-    EXPECT_EQ(dir.run([] { return shown(mergeHighScores()).substr(0, 5); }), "D 900");
+    dir.write("hi.dat", "\"D\",900,1,1\r\n");
+    EXPECT_EQ(textOf([&] { return shown(mergeHighScores(dir.folder())).substr(0, 5); }), "D 900");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "hiscore.dat"));
 }
 
@@ -127,23 +127,23 @@ TEST(GameResult, WrittenAsOneRecord) {
         {"", 2147483647, "\"\",2147483647,1,1\r\n"},
     };
     for (const Case& c : cases) {
-        GameDir dir;
-        dir.put("hi.dat", "old");
-        EXPECT_EQ(dir.run([&] {
-            writeGameResult(c.name, c.cash);
+        TempDir dir;
+        dir.write("hi.dat", "old");
+        EXPECT_EQ(textOf([&] {
+            writeGameResult(dir.folder(), c.name, c.cash);
             return std::string();
         }),
                   "");
         EXPECT_EQ(dir.names(), std::set<std::string>{"hi.dat"}) << "Hi.Dat is the same file as hi.dat";
-        EXPECT_EQ(dir.get("hi.dat"), c.line);
+        EXPECT_EQ(dir.read("hi.dat"), c.line);
     }
 }
 
 TEST(GameResult, ACashWithNoAbsoluteLongLeavesTheOldResult) {
-    GameDir dir;
-    dir.put("Hi.Dat", "old");
-    EXPECT_EQ(dir.run([] { return failureOf([] { writeGameResult("X", -2147483647 - 1); }); }), ERR_OVERFLOW);
-    EXPECT_EQ(dir.get("Hi.Dat"), "old");
+    TempDir dir;
+    dir.write("Hi.Dat", "old");
+    EXPECT_EQ(failureOf([&] { writeGameResult(dir.folder(), "X", -2147483647 - 1); }), ERR_OVERFLOW);
+    EXPECT_EQ(dir.read("Hi.Dat"), "old");
 }
 
 // Whether the text is a whole table of ten entries in descending order.
@@ -179,9 +179,9 @@ std::string checkResult(const std::string& text) {
 // A program killed at any moment while it rewrites the table never leaves a damaged
 // one: the file holds either the old table or the new one.
 TEST(HighScores, KilledDuringTheRewriteLeavesAWholeTable) {
-    GameDir dir;
-    dir.put("hiscore.dat", "10\r\n" + std::string("\"\",0\r\n") + TEN_EMPTY);
-    dir.put("hi.dat", "\"\",0,1,1\r\n");
+    TempDir dir;
+    dir.write("hiscore.dat", "10\r\n" + std::string("\"\",0\r\n") + TEN_EMPTY);
+    dir.write("hi.dat", "\"\",0,1,1\r\n");
     std::mt19937 random(200);
     int checked = 0;
     for (int round = 0; round < 200; ++round) {
@@ -191,8 +191,8 @@ TEST(HighScores, KilledDuringTheRewriteLeavesAWholeTable) {
             if (::chdir(dir.path.c_str()) != 0) ::_exit(2);
             for (int k = round * 100000;; ++k) {
                 try {
-                    writeGameResult("P" + std::to_string(k), k % 100000);
-                    mergeHighScores();
+                    writeGameResult(dir.folder(), "P" + std::to_string(k), k % 100000);
+                    mergeHighScores(dir.folder());
                 } catch (...) {
                     ::_exit(3);
                 }
@@ -203,8 +203,8 @@ TEST(HighScores, KilledDuringTheRewriteLeavesAWholeTable) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting child ended by itself";
-        ASSERT_EQ(checkTable(dir.get("hiscore.dat")), "") << "round " << round;
-        ASSERT_EQ(checkResult(dir.get("hi.dat")), "") << "round " << round;
+        ASSERT_EQ(checkTable(dir.read("hiscore.dat")), "") << "round " << round;
+        ASSERT_EQ(checkResult(dir.read("hi.dat")), "") << "round " << round;
         ++checked;
     }
     EXPECT_EQ(checked, 200);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/game_dir.h"
+#include "support/temp_dir.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -131,12 +131,12 @@ TEST(ImageSlots, GarbageStaysInsideTheTable) {
 }
 
 TEST(ImageSlots, LoadedThroughDosNames) {
-    GameDir dir;
-    dir.put("pics/Brick", imageFile(countingBytes(8)));
-    EXPECT_EQ(dir.run([] {
+    TempDir dir;
+    dir.write("pics/Brick", imageFile(countingBytes(8)));
+    EXPECT_EQ(textOf([&] {
         SlotTable table = makeSlotTable(4, 2);
-        loadImageFile(table, 1, "PICS\\brick.");
-        std::string missing = failureOf([&] { loadImageFile(table, 2, "pics\\none."); });
+        loadImageFile(dir.folder(), table, 1, "PICS\\brick.");
+        std::string missing = failureOf([&] { loadImageFile(dir.folder(), table, 2, "pics\\none."); });
         return std::to_string(filledWords(table).first) + "-" + std::to_string(filledWords(table).second) + " " +
                missing;
     }),
@@ -165,13 +165,13 @@ TEST(Pictures, CopyWhatTheFileHoldsUpTo64000Bytes) {
 }
 
 TEST(Pictures, AMissingPictureLeavesTheScreen) {
-    GameDir dir;
-    dir.put("pics-256/backdrop/8.bin", imageFile(std::string(64000, '\x07')));
-    EXPECT_EQ(dir.run([] {
+    TempDir dir;
+    dir.write("pics-256/backdrop/8.bin", imageFile(std::string(64000, '\x07')));
+    EXPECT_EQ(textOf([&] {
         std::vector<uint8_t> screen(PICTURE_BYTES, 1);
-        std::string missing = failureOf([&] { loadPicture("pics-256\\backdrop\\9.bin", screen.data()); });
+        std::string missing = failureOf([&] { loadPicture(dir.folder(), "pics-256\\backdrop\\9.bin", screen.data()); });
         std::string before = std::to_string(screen[0]);
-        loadPicture("PICS-256\\BACKDROP\\8.BIN", screen.data());
+        loadPicture(dir.folder(), "PICS-256\\BACKDROP\\8.BIN", screen.data());
         return missing + " " + before + " " + std::to_string(screen[63999]);
     }),
               std::string(ERR_FILE_NOT_FOUND) + " 1 7");
@@ -194,11 +194,11 @@ TEST(TextImages, WordsAsSigned16BitItems) {
         {"a word beyond 16 bits", "40000", 1, std::string("error: ") + ERR_OVERFLOW},
     };
     for (const Case& c : cases) {
-        GameDir dir;
-        dir.put("block1", c.data);
-        EXPECT_EQ(dir.run([&] {
+        TempDir dir;
+        dir.write("block1", c.data);
+        EXPECT_EQ(textOf([&] {
             std::string shown;
-            for (int16_t word : readTextImageWords("BLOCK1", c.count)) shown += (shown.empty() ? "" : " ") + std::to_string(word);
+            for (int16_t word : readTextImageWords(dir.folder(), "BLOCK1", c.count)) shown += (shown.empty() ? "" : " ") + std::to_string(word);
             return shown;
         }),
                   c.expected)

@@ -6,8 +6,9 @@
 
 #include "platform/display.h"
 #include "platform/pc.h"
-#include "shared/game_dir.h"
-#include "shared/images.h"
+#include "support/temp_dir.h"
+#include "platform/pc_state.h"
+#include "shared/palettes.h"
 
 namespace {
 
@@ -18,13 +19,14 @@ std::string colour(const Rgb6& c) {
 // Runs a palette load on a fresh headless PC in the standard palette and shows the
 // listed entries afterwards, each as "r,g,b", or "same" while it still has its standard
 // colour; a failure that escapes the load comes first.
-std::string afterLoad(const GameDir& dir, const std::function<void(Pc&)>& load, const std::vector<int>& entries) {
-    return dir.run([&] {
+std::string afterLoad(const TempDir& dir, const std::function<void(Pc&)>& load, const std::vector<int>& entries) {
+    return textOf([&] {
         ::setenv("BRANNOCH_VIDEO", "headless", 1);
         ::setenv("BRANNOCH_AUDIO", "none", 1);
         char name[] = "palettes";
         char* argv[] = {name, nullptr};
         auto pc = createPc(PROGRAM_ENGINE, 1, argv);
+        pc->gameFolder = dir.folder();
         setGraphicsMode(*pc);
         std::string shown = failureOf([&] { load(*pc); });
         for (int entry : entries) {
@@ -42,9 +44,9 @@ std::string records(int count, const std::string& first, const std::string& othe
 }
 
 TEST(GamePalette, EntriesFrom255DownTo82) {
-    GameDir dir;
+    TempDir dir;
     std::string file = "0,0,0\r\n" + records(172, "1,2,3", "1,2,3") + "10,20,30\r\n";
-    dir.put("newpal.dat", file);
+    dir.write("newpal.dat", file);
     auto load = [](Pc& pc) {
         setPaletteEntry(pc, 255, 63);  // so that the first record's black shows
         loadGamePalette(pc, "NEWPAL.DAT", PaletteNumbers::INTEGERS);
@@ -53,26 +55,26 @@ TEST(GamePalette, EntriesFrom255DownTo82) {
 }
 
 TEST(GamePalette, OnlyTheLowSixBitsReachTheDac) {
-    GameDir dir;
-    dir.put("newpal.dat", records(174, "64,65,-1", "0,0,0"));
+    TempDir dir;
+    dir.write("newpal.dat", records(174, "64,65,-1", "0,0,0"));
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::INTEGERS); }, {255}),
               " 0,1,63");
 }
 
 TEST(GamePalette, TheIntroRoundsReals) {
-    GameDir dir;
-    dir.put("newpal.dat", records(174, "1.5,2.5,62.6", "0.4,0,0"));
+    TempDir dir;
+    dir.write("newpal.dat", records(174, "1.5,2.5,62.6", "0.4,0,0"));
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::REALS); }, {255, 82}),
               " 2,2,63 0,0,0");
 }
 
 TEST(GamePalette, ShortOrMissingFiles) {
-    GameDir dir;
-    dir.put("newpal.dat", records(3, "5,5,5", "6,6,6") + "7,7\r\n");
+    TempDir dir;
+    dir.write("newpal.dat", records(3, "5,5,5", "6,6,6") + "7,7\r\n");
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::INTEGERS); },
                         {255, 253, 252}),
               std::string(ERR_PAST_END) + " 5,5,5 6,6,6 same");
-    GameDir empty;
+    TempDir empty;
     EXPECT_EQ(afterLoad(empty, [](Pc& pc) { loadGamePalette(pc, "newpal.dat", PaletteNumbers::INTEGERS); }, {255}),
               std::string(ERR_FILE_NOT_FOUND) + " same");
 }
@@ -82,30 +84,30 @@ TEST(GamePalette, ShortOrMissingFiles) {
 const std::string BACKDROP = std::to_string(63 + 256 * 32) + "\r\n" + std::to_string(64 * 256) + "\r\n-1\r\n62.5\r\n";
 
 TEST(BackdropPalette, PackedValuesUnderTheSkipPolicy) {
-    GameDir dir;
-    dir.put("back.pal", BACKDROP);
+    TempDir dir;
+    dir.write("back.pal", BACKDROP);
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "BACK.PAL", FailurePolicy::SKIP); },
                         {0, 1, 2, 3, 4, 82}),
               " 63,32,0 same same 62,0,0 same same");
 }
 
 TEST(BackdropPalette, TheStopPolicyStopsAtTheFirstRefusal) {
-    GameDir dir;
-    dir.put("back.pal", BACKDROP);
+    TempDir dir;
+    dir.write("back.pal", BACKDROP);
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::STOP); }, {0, 3}),
               std::string(ERR_ILLEGAL_CALL) + " 63,32,0 same");
 }
 
 TEST(BackdropPalette, MinusOneLeavesAnEntryEvenUnderTheStopPolicy) {
-    GameDir dir;
-    dir.put("back.pal", records(83, "-1", "65536"));
+    TempDir dir;
+    dir.write("back.pal", records(83, "-1", "65536"));
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::STOP); }, {0, 1, 82, 83}),
               " same 0,0,1 0,0,1 same");
 }
 
 TEST(BackdropPalette, AShortFileUnderEachPolicy) {
-    GameDir dir;
-    dir.put("back.pal", "1\r\n");
+    TempDir dir;
+    dir.write("back.pal", "1\r\n");
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::SKIP); }, {0, 1}),
               " 1,0,0 same");
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::STOP); }, {0, 1}),

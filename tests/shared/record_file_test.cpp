@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
-#include "shared/game_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -267,40 +267,40 @@ TEST(DisplayNumber, SignPositionAndNoTrailingSpace) {
 }
 
 TEST(RecordFiles, WrittenWholeOnClose) {
-    GameDir dir;
-    std::string seen = dir.run([] {
-        RecordFile file = openRecordFile("Test.Dat", RecordMode::WRITE);
+    TempDir dir;
+    std::string seen = textOf([&] {
+        RecordFile file = openRecordFile(dir.folder(), "Test.Dat", RecordMode::WRITE);
         writeRecord(file, {std::string("[bad]")});
         writeRecord(file, {Integer{0}});
-        std::string before = dosFileExists("test.dat") ? "there" : "absent";
+        std::string before = dosFileExists(dir.folder(), "test.dat") ? "there" : "absent";
         closeRecordFile(file);
         closeRecordFile(file);  // a second close changes nothing
-        RecordFile back = openRecordFile("TEST.DAT", RecordMode::READ);
+        RecordFile back = openRecordFile(dir.folder(), "TEST.DAT", RecordMode::READ);
         std::string tag = readText(back);
         return before + " " + tag + " " + std::to_string(readInteger(back));
     });
     EXPECT_EQ(seen, "absent [bad] 0");
     EXPECT_EQ(dir.names(), std::set<std::string>{"Test.Dat"});
-    EXPECT_EQ(dir.get("Test.Dat"), "\"[bad]\"\r\n0\r\n");
+    EXPECT_EQ(dir.read("Test.Dat"), "\"[bad]\"\r\n0\r\n");
 }
 
 TEST(RecordFiles, OpeningFailures) {
-    GameDir dir;
-    EXPECT_EQ(dir.run([] { return failureOf([] { openRecordFile("missing.dat", RecordMode::READ); }); }),
+    TempDir dir;
+    EXPECT_EQ(failureOf([&] { openRecordFile(dir.folder(), "missing.dat", RecordMode::READ); }),
               ERR_FILE_NOT_FOUND);
-    EXPECT_EQ(dir.run([] { return failureOf([] { openRecordFile("nodir\\x.dat", RecordMode::READ); }); }),
+    EXPECT_EQ(failureOf([&] { openRecordFile(dir.folder(), "nodir\\x.dat", RecordMode::READ); }),
               ERR_PATH_NOT_FOUND);
-    EXPECT_EQ(dir.run([] { return failureOf([] { openRecordFile("nodir\\x.dat", RecordMode::WRITE); }); }),
+    EXPECT_EQ(failureOf([&] { openRecordFile(dir.folder(), "nodir\\x.dat", RecordMode::WRITE); }),
               ERR_PATH_NOT_FOUND);
 }
 
 TEST(RecordFiles, NullDeviceReadsEmptyAndSwallowsWrites) {
-    GameDir dir;
-    std::string seen = dir.run([] {
-        RecordFile out = openRecordFile("NUL.", RecordMode::WRITE);
+    TempDir dir;
+    std::string seen = textOf([&] {
+        RecordFile out = openRecordFile(dir.folder(), "NUL.", RecordMode::WRITE);
         writeRecord(out, {Integer{1}});
         closeRecordFile(out);
-        RecordFile in = openRecordFile("nul", RecordMode::READ);
+        RecordFile in = openRecordFile(dir.folder(), "nul", RecordMode::READ);
         std::string empty = atEnd(in) ? "at end" : "has data";
         return empty + " " + failureOf([&] { readInteger(in); });
     });

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-#include "shared/game_dir.h"
+#include "support/temp_dir.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -17,10 +18,11 @@ struct SettingsCase {
     std::string expected;
 };
 
-std::string inDirWith(const std::string& name, const std::string& contents, const std::function<std::string()>& read) {
-    GameDir dir;
-    if (contents != MISSING) dir.put(name, contents);
-    return dir.run(read);
+std::string inDirWith(const std::string& name, const std::string& contents,
+                      const std::function<std::string(const GameFolder&)>& read) {
+    TempDir dir;
+    if (contents != MISSING) dir.write(name, contents);
+    return textOf([&] { return read(dir.folder()); });
 }
 
 TEST(Settings, EngineConfig) {
@@ -34,8 +36,8 @@ TEST(Settings, EngineConfig) {
         {"out of range", "1,70000,0\r\n", std::string("error: ") + ERR_OVERFLOW},
     };
     for (const SettingsCase& c : cases) {
-        EXPECT_EQ(inDirWith("config.def", c.contents, [] {
-            EngineConfig config = readEngineConfig();
+        EXPECT_EQ(inDirWith("config.def", c.contents, [](const GameFolder& folder) {
+            EngineConfig config = readEngineConfig(folder);
             return std::to_string(config.soundOn) + " " + std::to_string(config.musicOn) + " " +
                    std::to_string(config.third);
         }),
@@ -55,7 +57,7 @@ TEST(Settings, TimerValue) {
         {"missing file", MISSING, std::string("error: ") + ERR_FILE_NOT_FOUND},
     };
     for (const SettingsCase& c : cases)
-        EXPECT_EQ(inDirWith("TIMER.DAT", c.contents, [] { return std::to_string(readTimerValue()); }), c.expected)
+        EXPECT_EQ(inDirWith("TIMER.DAT", c.contents, [](const GameFolder& folder) { return std::to_string(readTimerValue(folder)); }), c.expected)
             << c.what;
 }
 
@@ -69,7 +71,7 @@ TEST(Settings, IntroMusicOn) {
         {"a bad first item abandons the read", "1e999,1,1", "0"},
     };
     for (const SettingsCase& c : cases)
-        EXPECT_EQ(inDirWith("Config.Def", c.contents, [] { return formatRealRecord(readIntroMusicOn()); }), c.expected)
+        EXPECT_EQ(inDirWith("Config.Def", c.contents, [](const GameFolder& folder) { return formatRealRecord(readIntroMusicOn(folder)); }), c.expected)
             << c.what;
 }
 

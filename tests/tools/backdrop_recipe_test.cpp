@@ -6,8 +6,8 @@
 #include "tools_helpers.h"
 
 TEST(BackdropRecipe, StepsPaintTheScreenOverItsOwnPalette) {
-    ScratchDir dir;
-    dir.put("sky.recipe", "ramp 1 4  0 0 10  0 0 40\nset 9 63 0 0\nfill 9\ngradient 0 99 1 4\n"
+    TempDir dir;
+    dir.write("sky.recipe", "ramp 1 4  0 0 10  0 0 40\nset 9 63 0 0\nfill 9\ngradient 0 99 1 4\n"
                           "rect 300 150 5000 5000 2\nart logo 1 10 120 2\n");
     Palette game{};
     game[200] = {1, 2, 3};
@@ -29,10 +29,10 @@ TEST(BackdropRecipe, StepsPaintTheScreenOverItsOwnPalette) {
     EXPECT_EQ(at(11, 121), 200);
     EXPECT_EQ(at(12, 120), 9);    // ...and its colour 0 leaves the picture as it was
 
-    dir.put("title.recipe", "file pics-256\\backdrop\\8.bin\nnopalette\nsparkle 1 2\n");
+    dir.write("title.recipe", "file pics-256\\backdrop\\8.bin\nnopalette\nsparkle 1 2\n");
     std::string error = sourceError([&] { readBackdropRecipe(dir.path / "title.recipe", game, art); });
     EXPECT_NE(error.find("title.recipe:3: unknown recipe step 'sparkle'"), std::string::npos) << error;
-    dir.put("art.recipe", "art nothing 1 0 0 1\n");
+    dir.write("art.recipe", "art nothing 1 0 0 1\n");
     EXPECT_NE(sourceError([&] { readBackdropRecipe(dir.path / "art.recipe", game, art); }).find("no art sheet 'nothing'"),
               std::string::npos);
 }

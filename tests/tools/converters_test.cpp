@@ -34,7 +34,7 @@ std::vector<uint8_t> distinctEntries(const Palette& p) {
 }  // namespace
 
 TEST(Converters, PngToImageFileToPngKeepsThePixels) {
-    ScratchDir dir;
+    TempDir dir;
     Palette palette = demoPalette();
     auto entries = distinctEntries(palette);
     ASSERT_GT(entries.size(), 100u);
@@ -102,11 +102,11 @@ TEST(Converters, FullScreenPictureKeepsItsColours) {
 }
 
 TEST(Converters, PalettesReadFromAGameDirectory) {
-    ScratchDir dir;
+    TempDir dir;
     Palette p = demoPalette();
     p[5] = {1, 2, 3};
-    dir.put("newpal.dat", gamePaletteFile(p));
-    dir.put("x.pal", backdropPaletteFile(p));
+    dir.write("newpal.dat", gamePaletteFile(p));
+    dir.write("x.pal", backdropPaletteFile(p));
     Palette back = readAnyPalette(dir.path / "newpal.dat");
     for (int e = 82; e <= 255; ++e) EXPECT_EQ(back[static_cast<size_t>(e)], p[static_cast<size_t>(e)]) << e;
     overlayBackdropPalette(back, dir.path / "x.pal");
@@ -117,9 +117,9 @@ TEST(Converters, TheProgramsConvertBothWays) {
     fs::path tools = fs::path(BRANNOCH_BINARY_DIR) / "tools";
     if (!fs::exists(tools / "png_to_image") || !fs::exists(tools / "image_to_png") || !fs::exists(tools / "png_to_picture"))
         GTEST_SKIP() << "the converters are not built";
-    ScratchDir dir;
+    TempDir dir;
     Palette palette = demoPalette();
-    dir.put("newpal.dat", gamePaletteFile(palette));
+    dir.write("newpal.dat", gamePaletteFile(palette));
     auto entries = distinctEntries(palette);
     Picture sheet{20, 12, std::vector<uint8_t>(240, 0)};
     for (size_t i = 0; i < sheet.pixels.size(); ++i)
@@ -141,7 +141,7 @@ TEST(Converters, TheProgramsConvertBothWays) {
                           out.rgba[static_cast<size_t>((y * 21 + (x < 10 ? x : x + 1)) * 4 + c)]);
     r = run("png_to_image", {"bat.png", "bat.txt", "--kind", "baddie", "--frames", "2", "--palette", "newpal.dat", "--text"});
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(dir.get("bat.txt").substr(0, 5), "2,0\r\n");
+    EXPECT_EQ(dir.read("bat.txt").substr(0, 5), "2,0\r\n");
 
     // A full-screen picture and its palette, and a sheet that is not one.
     r = run("png_to_picture", {"bat.png", "x.bin", "x.pal", "--palette", "newpal.dat"});
@@ -150,7 +150,7 @@ TEST(Converters, TheProgramsConvertBothWays) {
     writePalettePng(dir.path / "screen.png", Picture{320, 200, std::vector<uint8_t>(64000, entries[3])}, palette, false);
     r = run("png_to_picture", {"screen.png", "x.bin", "x.pal", "--palette", "newpal.dat"});
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(dir.get("x.bin").size(), 7u + 64000u);
+    EXPECT_EQ(dir.read("x.bin").size(), 7u + 64000u);
     r = run("image_to_png", {"x.bin", "x.png", "--palette", "newpal.dat", "--pal", "x.pal"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(readPng(dir.path / "x.png").rgba, readPng(dir.path / "screen.png").rgba);

@@ -37,12 +37,12 @@ double loudestSecond(const std::string& wav) {
 
 #ifdef BRANNOCH_ENGINE_PATH
 TEST(DemoPlay, AScriptedWalkCrossesRooms) {
-    ScratchDir dir;
+    TempDir dir;
     buildDemoInto(dir.path);
     fs::copy_file(BRANNOCH_ENGINE_PATH, dir.path / "data.dat");
     // Walk right out of the gate, hop onto the well in the outer walls and go down it,
     // then walk on through the great hall into the vault.
-    dir.put("walk.txt",
+    dir.write("walk.txt",
             "== engine\n@5 press Right\n@165 press Up\n@175 release Up\n@205 release Right\n"
             "@250 press Down\n@262 release Down\n@270 press Right\n@420 press Space\n@440 release Space\n");
     auto run = runProgram((dir.path / "data.dat").string(), dir.path,
@@ -50,7 +50,7 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
                            "BRANNOCH_INPUT=walk.txt", "BRANNOCH_TRACE=trace.txt", "BRANNOCH_MAX_FRAMES=520",
                            "BRANNOCH_SEED=1"});
     ASSERT_EQ(run.status, 0) << run.output;
-    std::istringstream trace(dir.get("trace.txt"));
+    std::istringstream trace(dir.read("trace.txt"));
     std::string line, last;
     std::vector<std::string> rooms;
     int frames = 0;
@@ -69,7 +69,7 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
     EXPECT_EQ(last.find("energy=-"), std::string::npos) << last;
     EXPECT_EQ(last.find("cash=0 "), std::string::npos) << "no cash picked up on the way: " << last;
     // The pick-ups and the shot were heard.
-    EXPECT_GT(loudestSecond(dir.get("walk.wav")), 200.0);
+    EXPECT_GT(loudestSecond(dir.read("walk.wav")), 200.0);
 }
 #endif
 
@@ -78,7 +78,7 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
 // four sides, both ways along the row of halls: where each crossing puts the player
 // tells that the way the script takes is there, and nothing on the way ends the game.
 TEST(DemoPlay, AScriptedTourEntersEveryRoom) {
-    ScratchDir dir;
+    TempDir dir;
     buildDemoInto(dir.path);
     fs::copy_file(BRANNOCH_ENGINE_PATH, dir.path / "data.dat");
     fs::copy_file(fs::path(BRANNOCH_SOURCE_DIR) / "tests" / "tools" / "data" / "demo_tour.txt", dir.path / "tour.txt");
@@ -91,7 +91,7 @@ TEST(DemoPlay, AScriptedTourEntersEveryRoom) {
         long cash;
     };
     std::vector<Step> steps;
-    std::istringstream trace(dir.get("trace.txt"));
+    std::istringstream trace(dir.read("trace.txt"));
     std::string line;
     while (std::getline(trace, line)) {
         Step s{};
@@ -126,7 +126,7 @@ TEST(DemoPlay, AScriptedTourEntersEveryRoom) {
 
 #ifdef BRANNOCH_QVINTRO_PATH
 TEST(DemoPlay, TheIntroShowsItsTitleWithMusic) {
-    ScratchDir dir;
+    TempDir dir;
     buildDemoInto(dir.path);
     fs::copy_file(BRANNOCH_QVINTRO_PATH, dir.path / "QVintro");
     auto run = runProgram((dir.path / "QVintro").string(), dir.path,
@@ -153,6 +153,6 @@ TEST(DemoPlay, TheIntroShowsItsTitleWithMusic) {
     EXPECT_GT(lettering, 50);
     if (run.output.find("soundfont") != std::string::npos || run.output.find("music is silent") != std::string::npos)
         GTEST_SKIP() << "no music here: " << run.output;
-    EXPECT_GT(loudestSecond(dir.get("title.wav")), 300.0);
+    EXPECT_GT(loudestSecond(dir.read("title.wav")), 300.0);
 }
 #endif

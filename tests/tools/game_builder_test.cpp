@@ -32,8 +32,8 @@ std::map<std::string, std::string> filesUnder(const fs::path& root) {
 }
 
 // Reads a whole record file item by item as text until its end.
-int countItems(const std::string& name) {
-    RecordFile f = openRecordFile(name, RecordMode::READ);
+int countItems(const GameFolder& folder, const std::string& name) {
+    RecordFile f = openRecordFile(folder, name, RecordMode::READ);
     int items = 0;
     while (!atEnd(f) && items < 100000) {
         readText(f);
@@ -44,9 +44,9 @@ int countItems(const std::string& name) {
 }
 
 struct BuiltGame : testing::Test {
-    static inline ScratchDir* dir = nullptr;
+    static inline TempDir* dir = nullptr;
     static void SetUpTestSuite() {
-        dir = new ScratchDir;
+        dir = new TempDir;
         buildDemoInto(dir->path);
     }
     static void TearDownTestSuite() {
@@ -59,7 +59,7 @@ struct BuiltGame : testing::Test {
 }  // namespace
 
 TEST_F(BuiltGame, SameSourcesGiveTheSameBytes) {
-    ScratchDir again;
+    TempDir again;
     buildDemoInto(again.path);
     auto first = filesUnder(game()), second = filesUnder(again.path);
     ASSERT_EQ(first.size(), second.size());
@@ -79,39 +79,41 @@ TEST_F(BuiltGame, HoldsEveryFileTheProgramsOpen) {
 }
 
 TEST_F(BuiltGame, ImagesAndPicturesLoadIntoTheirTables) {
-    std::string result = runInside(game(), [] {
+    std::string result = textOf([&] {
+        const GameFolder folder{game().string()};
         std::ostringstream problems;
         auto load = [&](const std::string& name, int slotWords, int lastSlot, int expectFrames) {
             SlotTable table = makeSlotTable(slotWords, lastSlot);
-            loadImageFile(table, 1, name);
+            loadImageFile(folder, table, 1, name);
             for (int f = 1; f <= expectFrames; ++f)
                 if (slotImage(table, f)[0] == 0) problems << name << " frame " << f << " is empty\n";
         };
         load("sprites\\char.", SLOT_WORDS_SPRITE, 12, 12);
         load("sprites\\shot.", SLOT_WORDS_SMALL, 8, 8);
         load("sprites\\shiny.", SLOT_WORDS_SMALL, 7, 7);
-        for (const auto& e : fs::directory_iterator("gfx")) {
+        for (const auto& e : fs::directory_iterator(game() / "gfx")) {
             std::string name = "gfx\\" + e.path().filename().string() + ".";
-            std::string bytes = readDosFile(name);
+            std::string bytes = readDosFile(folder, name);
             int words = static_cast<int>((bytes.size() - 7) / 2);
             load(name, words, 1, 1);
         }
-        for (const auto& e : fs::directory_iterator("sprites")) load("sprites\\" + e.path().filename().string() + ".", SLOT_WORDS_SPRITE, 20, 1);
-        for (const auto& e : fs::directory_iterator("pics-256/new/bin/ani"))
+        for (const auto& e : fs::directory_iterator(game() / "sprites")) load("sprites\\" + e.path().filename().string() + ".", SLOT_WORDS_SPRITE, 20, 1);
+        for (const auto& e : fs::directory_iterator(game() / "pics-256/new/bin/ani"))
             load("pics-256\\new\\bin\\ani\\" + e.path().filename().string() + ".", SLOT_WORDS_SPRITE, 20, 1);
         std::vector<uint8_t> screen(64000, 0);
-        loadPicture("pics-256\\backdrop\\8.bin", screen.data());
-        for (const auto& e : fs::directory_iterator("backdrop"))
-            if (e.path().extension() == ".bin") loadPicture("backdrop\\" + e.path().filename().string(), screen.data());
+        loadPicture(folder, "pics-256\\backdrop\\8.bin", screen.data());
+        for (const auto& e : fs::directory_iterator(game() / "backdrop"))
+            if (e.path().extension() == ".bin") loadPicture(folder, "backdrop\\" + e.path().filename().string(), screen.data());
         return problems.str();
     });
     EXPECT_EQ(result, "");
 }
 
 TEST_F(BuiltGame, PalettesHoldSixBitColours) {
-    std::string result = runInside(game(), [] {
+    std::string result = textOf([&] {
+        const GameFolder folder{game().string()};
         std::ostringstream problems;
-        RecordFile f = openRecordFile("newpal.dat", RecordMode::READ);
+        RecordFile f = openRecordFile(folder, "newpal.dat", RecordMode::READ);
         for (int i = 0; i < 174 * 3; ++i) {
             int16_t v = readInteger(f);
             if (v < 0 || v > 63) problems << "newpal.dat item " << i << " is " << v << "\n";
@@ -119,10 +121,10 @@ TEST_F(BuiltGame, PalettesHoldSixBitColours) {
         if (!atEnd(f)) problems << "newpal.dat holds more than 174 records\n";
         closeRecordFile(f);
         int palettes = 0;
-        for (const auto& e : fs::directory_iterator("backdrop")) {
+        for (const auto& e : fs::directory_iterator(game() / "backdrop")) {
             if (e.path().extension() != ".pal") continue;
             ++palettes;
-            RecordFile p = openRecordFile("backdrop\\" + e.path().filename().string(), RecordMode::READ);
+            RecordFile p = openRecordFile(folder, "backdrop\\" + e.path().filename().string(), RecordMode::READ);
             for (int entry = 0; entry <= 82; ++entry) {
                 long c = static_cast<long>(readReal(p));
                 if (c % 256 > 63 || (c / 256) % 256 > 63 || c / 65536 > 63) problems << e.path() << " entry " << entry << "\n";
@@ -136,12 +138,13 @@ TEST_F(BuiltGame, PalettesHoldSixBitColours) {
 }
 
 TEST_F(BuiltGame, SettingsAndHighScoresReadBack) {
-    std::string result = runInside(game(), [] {
+    std::string result = textOf([&] {
+        const GameFolder folder{game().string()};
         std::ostringstream out;
-        out << readTimerValue() << " ";
-        EngineConfig c = readEngineConfig();
-        out << c.soundOn << "," << c.musicOn << " " << readIntroMusicOn() << " ";
-        auto table = mergeHighScores();
+        out << readTimerValue(folder) << " ";
+        EngineConfig c = readEngineConfig(folder);
+        out << c.soundOn << "," << c.musicOn << " " << readIntroMusicOn(folder) << " ";
+        auto table = mergeHighScores(folder);
         out << table.size() - 1;
         for (size_t i = 2; i < table.size(); ++i)
             if (!(table[i - 1].score > table[i].score)) out << " not descending at " << i;
@@ -153,9 +156,10 @@ TEST_F(BuiltGame, SettingsAndHighScoresReadBack) {
 TEST_F(BuiltGame, RecordFilesReadToTheirEnd) {
     // Level, rooms, the intro script and the catalogue: every item reads, and the level
     // holds its 16 items and the map.
-    std::string result = runInside(game(), [] {
+    std::string result = textOf([&] {
+        const GameFolder folder{game().string()};
         std::ostringstream out;
-        RecordFile level = openRecordFile("level.dat", RecordMode::READ);
+        RecordFile level = openRecordFile(folder, "level.dat", RecordMode::READ);
         readText(level);
         int height = readInteger(level), width = readInteger(level);
         for (int i = 0; i < 6; ++i) readInteger(level);
@@ -164,18 +168,19 @@ TEST_F(BuiltGame, RecordFilesReadToTheirEnd) {
         for (int i = 0; i < width * height; ++i) rooms += readInteger(level) != 0;
         out << width << "x" << height << " " << rooms << " rooms" << (atEnd(level) ? "" : " and more");
         closeRecordFile(level);
-        for (const auto& e : fs::directory_iterator("rooms")) countItems("rooms\\" + e.path().filename().string());
-        countItems("Intro.Dat");
-        countItems("files.lib");
+        for (const auto& e : fs::directory_iterator(game() / "rooms")) countItems(folder, "rooms\\" + e.path().filename().string());
+        countItems(folder, "Intro.Dat");
+        countItems(folder, "files.lib");
         return out.str();
     });
     EXPECT_EQ(result, "4x3 9 rooms");
 }
 
 TEST_F(BuiltGame, CatalogueAndItsTextImagesReadAsTheEditorReadsThem) {
-    std::string result = runInside(game(), [] {
+    std::string result = textOf([&] {
+        const GameFolder folder{game().string()};
         std::ostringstream problems;
-        RecordFile lib = openRecordFile("files.lib", RecordMode::READ);
+        RecordFile lib = openRecordFile(folder, "files.lib", RecordMode::READ);
         std::string tileDir, spriteDir;
         std::map<std::string, std::vector<std::pair<std::string, int>>> lists;
         for (int record = 0; record < 8; ++record) {
@@ -196,7 +201,7 @@ TEST_F(BuiltGame, CatalogueAndItsTextImagesReadAsTheEditorReadsThem) {
         }
         closeRecordFile(lib);
         auto check = [&](const std::string& name, int count) {
-            auto words = readTextImageWords(name, count);
+            auto words = readTextImageWords(folder, name, count);
             if (static_cast<int>(words.size()) != count || words[0] <= 0) problems << name << " reads wrong\n";
         };
         for (const auto& [n, _] : lists["[blocks]"]) check(tileDir + n, 405);
@@ -204,13 +209,13 @@ TEST_F(BuiltGame, CatalogueAndItsTextImagesReadAsTheEditorReadsThem) {
         for (const auto& [n, _] : lists["[coins]"]) check(tileDir + n + ".", 105);
         for (const auto& [n, _] : lists["[energy]"]) check(tileDir + n + ".", 405);
         for (const auto& [n, frames] : lists["[bad]"]) {
-            auto words = readTextImageWords(spriteDir + n, 2 + frames * 1029);
+            auto words = readTextImageWords(folder, spriteDir + n, 2 + frames * 1029);
             if (words[0] != frames || words[2] <= 0) problems << n << " frame count or first frame wrong\n";
         }
         for (const auto& [n, period] : lists["[midi]"])
-            if (!dosFileExists("music\\" + n + ".MID") || period < 2) problems << "music " << n << "\n";
+            if (!dosFileExists(folder, "music\\" + n + ".MID") || period < 2) problems << "music " << n << "\n";
         for (const auto& [n, _] : lists["[backround]"])
-            if (!dosFileExists("backdrop\\" + n + ".bin") || !dosFileExists("backdrop\\" + n + ".pal")) problems << "backdrop " << n << "\n";
+            if (!dosFileExists(folder, "backdrop\\" + n + ".bin") || !dosFileExists(folder, "backdrop\\" + n + ".pal")) problems << "backdrop " << n << "\n";
         for (const char* tag : {"[blocks]", "[back]", "[coins]", "[energy]", "[bad]", "[midi]", "[backround]"})
             if (lists[tag].empty()) problems << tag << " is empty\n";
         return problems.str();
@@ -220,7 +225,7 @@ TEST_F(BuiltGame, CatalogueAndItsTextImagesReadAsTheEditorReadsThem) {
 
 TEST_F(BuiltGame, SoundEffectsAreShortPcmWaves) {
     for (const char* name : {"bad.wav", "energy.wav", "cash.wav", "bang.wav"}) {
-        std::string wav = dir->get(name);
+        std::string wav = dir->read(name);
         ASSERT_GT(wav.size(), 44u) << name;
         EXPECT_EQ(wav.substr(0, 4), "RIFF");
         EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
@@ -235,14 +240,14 @@ TEST_F(BuiltGame, SoundEffectsAreShortPcmWaves) {
 }
 
 TEST(GameBuild, KeepsAPlayersScoresAndSettingsOnARebuild) {
-    ScratchDir dir;
+    TempDir dir;
     buildGame(contentDir(), dir.path);
-    dir.put("hiscore.dat", "1\r\n\"ME\",99\r\n");
-    dir.put("Config.Def", "0,0,0\r\n");
-    std::string levelBefore = dir.get("level.dat");
-    dir.put("level.dat", "stale");
+    dir.write("hiscore.dat", "1\r\n\"ME\",99\r\n");
+    dir.write("Config.Def", "0,0,0\r\n");
+    std::string levelBefore = dir.read("level.dat");
+    dir.write("level.dat", "stale");
     buildGame(contentDir(), dir.path);
-    EXPECT_EQ(dir.get("hiscore.dat"), "1\r\n\"ME\",99\r\n");
-    EXPECT_EQ(dir.get("Config.Def"), "0,0,0\r\n");
-    EXPECT_EQ(dir.get("level.dat"), levelBefore);
+    EXPECT_EQ(dir.read("hiscore.dat"), "1\r\n\"ME\",99\r\n");
+    EXPECT_EQ(dir.read("Config.Def"), "0,0,0\r\n");
+    EXPECT_EQ(dir.read("level.dat"), levelBefore);
 }

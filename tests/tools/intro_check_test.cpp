@@ -16,17 +16,17 @@ struct Script {
     std::string bad = "\"[bad]\",1,4,\"bat\",1,1\r\n10,10,8,1,1,0,0,300,0,5,1\r\n";
     int batFrames = 2;
 
-    void writeTo(const ScratchDir& dir) const {
-        dir.put("Intro.Dat", midi + text + bad);
-        dir.put("music/title.MID", "MThd");
-        dir.put("pics-256/backdrop/8.bin", binaryImageFile(std::vector<uint8_t>(64000, 90)));
-        dir.put("pics-256/new/bin/ani/bat",
+    void writeTo(const TempDir& dir) const {
+        dir.write("Intro.Dat", midi + text + bad);
+        dir.write("music/title.MID", "MThd");
+        dir.write("pics-256/backdrop/8.bin", binaryImageFile(std::vector<uint8_t>(64000, 90)));
+        dir.write("pics-256/new/bin/ani/bat",
                 binaryFramesFile(std::vector<Picture>(static_cast<size_t>(batFrames), Picture{4, 4, std::vector<uint8_t>(16, 90)}), 1029));
     }
 };
 
 std::string problemsOf(const Script& s) {
-    ScratchDir dir;
+    TempDir dir;
     s.writeTo(dir);
     std::string all;
     for (const auto& p : checkIntro(dir.path)) all += p + "\n";
@@ -36,7 +36,7 @@ std::string problemsOf(const Script& s) {
 }  // namespace
 
 TEST(IntroCheck, TheDemoScriptIsSound) {
-    ScratchDir dir;
+    TempDir dir;
     buildDemoInto(dir.path);
     for (const auto& p : checkIntro(dir.path)) ADD_FAILURE() << p;
 }

@@ -27,29 +27,29 @@ struct Fixture {
     std::vector<std::pair<std::string, std::string>> files;  // more files, by host name
     std::string badLeft = "\"[bad]\",1,\"bat\",1,1,50,50,8,5,-1,0,1,1,0,0,300,0,0,4,1\r\n";
 
-    void writeTo(const ScratchDir& dir) const {
-        dir.put("level.dat", level);
+    void writeTo(const TempDir& dir) const {
+        dir.write("level.dat", level);
         if (fixedImages) {
-            dir.put("sprites/char", binaryFramesFile(std::vector<Picture>(12, solid(16, 26)), 1029));
-            dir.put("sprites/shot", binaryFramesFile(std::vector<Picture>(8, solid(10, 6)), 105));
-            dir.put("sprites/shiny", binaryFramesFile(std::vector<Picture>(7, solid(10, 10)), 105));
+            dir.write("sprites/char", binaryFramesFile(std::vector<Picture>(12, solid(16, 26)), 1029));
+            dir.write("sprites/shot", binaryFramesFile(std::vector<Picture>(8, solid(10, 6)), 105));
+            dir.write("sprites/shiny", binaryFramesFile(std::vector<Picture>(7, solid(10, 10)), 105));
         }
-        dir.put("sprites/bat", binaryFramesFile(std::vector<Picture>(2, solid(20, 12)), 1029));
+        dir.write("sprites/bat", binaryFramesFile(std::vector<Picture>(2, solid(20, 12)), 1029));
         // Written by hand, since the builder's writer refuses an image too large for its slot.
         std::vector<uint8_t> block;
         for (uint16_t w : spriteWords(solid(blockSize, blockSize))) {
             block.push_back(static_cast<uint8_t>(w & 0xFF));
             block.push_back(static_cast<uint8_t>(w >> 8));
         }
-        dir.put("gfx/b", binaryImageFile(block));
-        dir.put("rooms/room0101.dat", blocksLeft + badLeft + edgesLeft + extraLeft);
-        if (rightRoom) dir.put("rooms/room0201.dat", blocksRight + edgesRight);
-        for (const auto& [name, bytes] : files) dir.put(name, bytes);
+        dir.write("gfx/b", binaryImageFile(block));
+        dir.write("rooms/room0101.dat", blocksLeft + badLeft + edgesLeft + extraLeft);
+        if (rightRoom) dir.write("rooms/room0201.dat", blocksRight + edgesRight);
+        for (const auto& [name, bytes] : files) dir.write(name, bytes);
     }
 };
 
 std::string problemsOf(const Fixture& f) {
-    ScratchDir dir;
+    TempDir dir;
     f.writeTo(dir);
     std::string all;
     for (const auto& p : checkLevel(dir.path)) all += p + "\n";
@@ -59,7 +59,7 @@ std::string problemsOf(const Fixture& f) {
 }  // namespace
 
 TEST(LevelCheck, TheDemoLevelIsSound) {
-    ScratchDir dir;
+    TempDir dir;
     buildDemoInto(dir.path);
     auto problems = checkLevel(dir.path);
     for (const auto& p : problems) ADD_FAILURE() << p;

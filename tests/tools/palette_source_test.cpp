@@ -6,8 +6,8 @@
 #include "tools_helpers.h"
 
 TEST(PaletteSource, RampsRunEvenlyAndComponentsStaySixBit) {
-    ScratchDir dir;
-    dir.put("p.txt", "ramp 100 103  0 0 0  63 30 3   # a remark\nset 255 1 2 3\n");
+    TempDir dir;
+    dir.write("p.txt", "ramp 100 103  0 0 0  63 30 3   # a remark\nset 255 1 2 3\n");
     Palette p = readPaletteSource(dir.path / "p.txt");
     EXPECT_EQ(p[100], (Rgb{0, 0, 0}));
     EXPECT_EQ(p[101], (Rgb{21, 10, 1}));
@@ -21,7 +21,7 @@ TEST(PaletteSource, RampsRunEvenlyAndComponentsStaySixBit) {
     p[0] = {63, 32, 0};
     EXPECT_EQ(backdropPaletteFile(p).substr(0, 6), "8255\r\n");  // 63 + 256 × 32
 
-    dir.put("bad.txt", "set 10 1 2 3\nset 11 64 0 0\n");
+    dir.write("bad.txt", "set 10 1 2 3\nset 11 64 0 0\n");
     EXPECT_NE(sourceError([&] { readPaletteSource(dir.path / "bad.txt"); }).find("bad.txt:2: colour components are 0..63"),
               std::string::npos);
 }

@@ -6,8 +6,8 @@
 #include "tools_helpers.h"
 
 TEST(RoomSource, MapCellsBecomeObjectsAndEverySectionIsWritten) {
-    ScratchDir dir;
-    dir.put("r.room", roomSource("backdrop dusk\nmusic dusk 30\ntile # brick\ntile = plank\ncoin $ coin 25 1 1\n"
+    TempDir dir;
+    dir.write("r.room", roomSource("backdrop dusk\nmusic dusk 30\ntile # brick\ntile = plank\ncoin $ coin 25 1 1\n"
                                  "energy + potion 40 0 -2\nback , grass 2 7\n"
                                  "bad bat at=10,20 move=6 value=4 killable=yes box=1,2,3,4 type=0 delay=5 speed=1\n"
                                  "bad slime at=30,40 move=8 value=5 killable=no box=5,6,7,8 type=2 delay=6 speed=2\n"
@@ -37,7 +37,7 @@ TEST(RoomSource, MapCellsBecomeObjectsAndEverySectionIsWritten) {
         EXPECT_NE(text.find(tag), std::string::npos) << tag;
 
     // A room with nothing still writes every count, so it never inherits the last room's.
-    dir.put("empty.room", roomSource("", std::string(32, '.')));
+    dir.write("empty.room", roomSource("", std::string(32, '.')));
     std::string empty = roomFileText(readRoomSource(dir.path / "empty.room", {}));
     EXPECT_NE(empty.find("\"[blocks]\"\r\n0\r\n0\r\n"), std::string::npos);
     EXPECT_NE(empty.find("\"[bad]\"\r\n0\r\n0\r\n"), std::string::npos);
@@ -60,16 +60,16 @@ TEST(RoomSource, MistakesNameTheLine) {
         {"backdrop dusk\n", "the room has no map"},
     };
     for (const auto& c : cases) {
-        ScratchDir dir;
-        dir.put("r.room", c.text);
+        TempDir dir;
+        dir.write("r.room", c.text);
         std::string error = sourceError([&] { readRoomSource(dir.path / "r.room", {{"bat", 2}}); });
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
 
 TEST(LevelSource, MapAndStartBecomeTheLevelFile) {
-    ScratchDir dir;
-    dir.put("level.txt", "title \"A level\"\nstart 40 167\nenergy 250\nroom 2 1\ndirs gfx\\ sprites\\ music\\ backdrop\\ rooms\\\n"
+    TempDir dir;
+    dir.write("level.txt", "title \"A level\"\nstart 40 167\nenergy 250\nroom 2 1\ndirs gfx\\ sprites\\ music\\ backdrop\\ rooms\\\n"
                          "map\n.X.\nXXX\n");
     LevelData level = readLevelSource(dir.path / "level.txt");
     EXPECT_EQ(level.mapWidth, 3);

@@ -7,8 +7,8 @@
 #include "tools_helpers.h"
 
 TEST(SpriteSheet, FramesMirrorsAndCopies) {
-    ScratchDir dir;
-    dir.put("hero.grid", "# a remark\nkind baddie\nsize 3 2\nframe\nab.\n.aa\nframe mirror 1\nframe copy 1\n");
+    TempDir dir;
+    dir.write("hero.grid", "# a remark\nkind baddie\nsize 3 2\nframe\nab.\n.aa\nframe mirror 1\nframe copy 1\n");
     SpriteSheet s = readSpriteSheet(dir.path / "hero.grid", LEGEND);
     EXPECT_EQ(s.name, "hero");
     ASSERT_EQ(s.frames.size(), 3u);
@@ -31,8 +31,8 @@ TEST(SpriteSheet, MistakesNameTheLine) {
         {"kind block\nsize 400 1\n", "x.grid:2: a size is 1..320 wide"},
     };
     for (const auto& c : cases) {
-        ScratchDir dir;
-        dir.put("x.grid", c[0]);
+        TempDir dir;
+        dir.write("x.grid", c[0]);
         std::string error = sourceError([&] { readSpriteSheet(dir.path / "x.grid", LEGEND); });
         EXPECT_NE(error.find(c[1]), std::string::npos) << error;
     }

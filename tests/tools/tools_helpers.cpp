@@ -10,35 +10,9 @@
 #include <sstream>
 
 #include "platform/error.h"
-#include "support/run_inside.h"
 #include "tools/game_builder.h"
 
 namespace fs = std::filesystem;
-
-ScratchDir::ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "brannoch-tools-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
-void ScratchDir::put(const std::string& name, const std::string& bytes) const {
-    fs::path file = path / name;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string ScratchDir::get(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 fs::path contentDir() { return fs::path(BRANNOCH_SOURCE_DIR) / "content"; }
 
@@ -59,10 +33,6 @@ std::string readAllFrom(int fd) {
 }
 
 }  // namespace
-
-std::string runInside(const fs::path& dir, const std::function<std::string()>& check) {
-    return runInsideDirectory(dir, check);
-}
 
 ProgramRun runProgram(const std::string& program, const fs::path& cwd, const std::vector<std::string>& environment,
                       int timeoutSeconds, const std::vector<std::string>& arguments) {
