@@ -23,11 +23,11 @@ struct KindRules {
 
 KindRules rulesFor(ObjectKind kind) {
     switch (kind) {
-        case ObjectKind::BLOCK: return {205, 405, MAX_BLOCK_IMAGES, false};
-        case ObjectKind::BACK: return {805, 1605, MAX_BACK_IMAGES, false};
-        case ObjectKind::COIN: return {105, 105, MAX_COIN_IMAGES, true};
-        case ObjectKind::ENERGY: return {405, 405, MAX_ENERGY_IMAGES, true};
-        case ObjectKind::BADDIE: return {605, BADDIE_FRAME_WORDS, MAX_BADDIE_KINDS, false};
+        case ObjectKind::BLOCK: return {BLOCK_PREVIEW_WORDS, SLOT_WORDS_TILE, MAX_BLOCK_IMAGES, false};
+        case ObjectKind::BACK: return {BACK_PREVIEW_WORDS, SLOT_WORDS_BACK, MAX_BACK_IMAGES, false};
+        case ObjectKind::COIN: return {COIN_PREVIEW_WORDS, SLOT_WORDS_SMALL, MAX_COIN_IMAGES, true};
+        case ObjectKind::ENERGY: return {ENERGY_PREVIEW_WORDS, SLOT_WORDS_TILE, MAX_ENERGY_IMAGES, true};
+        case ObjectKind::BADDIE: return {BADDIE_PREVIEW_WORDS, SLOT_WORDS_SPRITE, MAX_BADDIE_KINDS, false};
     }
     return {0, 0, 0, false};
 }
@@ -46,20 +46,6 @@ const CatalogueList& catalogueList(const Catalogue& catalogue, ObjectKind kind) 
 std::string fileOf(const Editor& editor, ObjectKind kind, const std::string& name) {
     const Catalogue& c = editor.catalogue;
     return (kind == ObjectKind::BADDIE ? c.spriteDir : c.tileDir) + name;
-}
-
-// n, then n names (and a number after each when paired); names past the table are read over.
-void readList(RecordFile& file, CatalogueList& list, bool paired) {
-    list = CatalogueList{};
-    const int n = readInteger(file);
-    for (int i = 1; i <= n; ++i) {
-        std::string name = readText(file);
-        int16_t number = paired ? readInteger(file) : 0;
-        if (i > CATALOGUE_ENTRIES) continue;
-        list.names.at(i) = std::move(name);
-        list.numbers.at(i) = number;
-        list.count = i;
-    }
 }
 
 // The preview goes onto the cleared screen by exclusive-or, clipped to the screen.
@@ -97,30 +83,9 @@ Catalogue readCatalogue(Editor& editor) {
     Catalogue catalogue;
     RecordFile file = openRecordFile(gameFolder(editor.pc), "files.lib", RecordMode::READ);
     for (int record = 1; record <= CATALOGUE_RECORDS; ++record) {
-        const std::string tag = readText(file);
-        if (tag == "PATH") {
-            catalogue.tileDir = readText(file);
-            catalogue.spriteDir = readText(file);
-            catalogue.backdropDir = readText(file);
-            catalogue.musicDir = readText(file);
-            locate(editor.pc, 20, 1);
-            consolePrint(editor.pc, catalogue.tileDir + catalogue.spriteDir + catalogue.backdropDir +
-                                        catalogue.musicDir);
-        } else if (tag == "[back]") {
-            readList(file, catalogue.backNames, false);
-        } else if (tag == "[blocks]") {
-            readList(file, catalogue.blockNames, false);
-        } else if (tag == "[bad]") {
-            readList(file, catalogue.baddieNames, true);
-        } else if (tag == "[coins]") {
-            readList(file, catalogue.coinNames, false);
-        } else if (tag == "[energy]") {
-            readList(file, catalogue.energyNames, false);
-        } else if (tag == "[midi]") {
-            readList(file, catalogue.musicNames, true);
-        } else if (tag == "[backround]") {
-            readList(file, catalogue.backdropNames, false);
-        }
+        if (readCatalogueRecord(file, catalogue) != CatalogueRecord::PATH) continue;
+        locate(editor.pc, 20, 1);
+        consolePrint(editor.pc, catalogue.tileDir + catalogue.spriteDir + catalogue.backdropDir + catalogue.musicDir);
     }
     closeRecordFile(file);
     return catalogue;
@@ -149,7 +114,7 @@ std::span<const uint8_t> pictureOf(const Editor& editor, ObjectKind kind, int in
 
 std::span<const uint8_t> baddieFrame(const Editor& editor, int frame) {
     if (frame < 1 || frame > editor.baddieFrameCount) return {};
-    const size_t frameBytes = BADDIE_FRAME_WORDS * 2;
+    const size_t frameBytes = SLOT_WORDS_SPRITE * 2;
     return std::span<const uint8_t>(editor.baddieFrames).subspan(static_cast<size_t>(frame - 1) * frameBytes,
                                                                  frameBytes);
 }
@@ -222,7 +187,7 @@ void loadChosenGraphics(Editor& editor) {
         kind.firstFrame = firstFrame;
         // Frame by frame, so a count the file does not hold ends at its end, not in memory.
         for (int f = 1; f <= kind.frameCount; ++f) {
-            std::vector<uint8_t> frame = wordsToBytes(readTextImageWords(file, BADDIE_FRAME_WORDS));
+            std::vector<uint8_t> frame = wordsToBytes(readTextImageWords(file, SLOT_WORDS_SPRITE));
             editor.baddieFrames.insert(editor.baddieFrames.end(), frame.begin(), frame.end());
             editor.baddieFrameCount += 1;
         }

@@ -8,8 +8,6 @@
 
 namespace editor {
 
-inline constexpr int BADDIE_FRAME_WORDS = 1029;
-
 // Reads the eight records of "files.lib" and shows the directory line on text row 20.
 Catalogue readCatalogue(Editor& editor);
 

@@ -8,29 +8,14 @@
 #include <vector>
 
 #include "platform/table.h"
+#include "shared/catalogue_file.h"
 #include "shared/images.h"
+#include "shared/limits.h"
 #include "shared/music.h"
 
 struct Pc;
 
 namespace editor {
-
-inline constexpr int BLOCK_SLOTS = 150;
-inline constexpr int BACK_SLOTS = 20;
-inline constexpr int COIN_SLOTS = 100;
-inline constexpr int ENERGY_SLOTS = 50;
-inline constexpr int BADDIE_SLOTS = 50;
-
-inline constexpr int MAX_BLOCK_IMAGES = 5;
-inline constexpr int MAX_BACK_IMAGES = 2;
-inline constexpr int MAX_COIN_IMAGES = 5;
-inline constexpr int MAX_ENERGY_IMAGES = 5;
-inline constexpr int MAX_BADDIE_KINDS = 2;
-inline constexpr int MOST_IMAGES_OF_A_KIND = 5;
-
-inline constexpr int CATALOGUE_RECORDS = 8;
-// Entries kept per catalogue list; a longer list is read over so the file stays in step.
-inline constexpr int CATALOGUE_ENTRIES = 100;
 
 inline constexpr uint8_t OUTLINE_COLOUR = 200;
 inline constexpr int TEXT_COLOUR = 200;
@@ -68,18 +53,6 @@ struct EditorRoom {
     std::string backdropName;
     int16_t musicIndex = 0;  // 0: no music chosen
     int16_t musicPeriod = 0;
-};
-
-// One list of "files.lib": names, and for baddies and music the number beside each.
-struct CatalogueList {
-    int count = 0;
-    Table<std::string, CATALOGUE_ENTRIES> names;
-    Table<int16_t, CATALOGUE_ENTRIES> numbers;
-};
-
-struct Catalogue {
-    std::string tileDir, spriteDir, backdropDir, musicDir;
-    CatalogueList backNames, blockNames, baddieNames, coinNames, energyNames, musicNames, backdropNames;
 };
 
 // The pictures chosen for one kind, in the order chosen; an object's kind indexes them.

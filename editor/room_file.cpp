@@ -5,40 +5,46 @@
 
 #include "platform/pc.h"
 #include "shared/record_file.h"
+#include "shared/room_file.h"
 
 namespace editor {
 namespace {
 
-void writePictures(RecordFile& file, const ChosenPictures& pictures) {
-    writeRecord(file, {Integer{static_cast<int16_t>(pictures.count)}});
-    for (int i = 1; i <= pictures.count; ++i)
-        writeRecord(file, {pictures.names.at(i), Integer{static_cast<int16_t>(i)}});
+std::vector<GfxEntry> pictureList(const ChosenPictures& pictures) {
+    std::vector<GfxEntry> images;
+    for (int i = 1; i <= pictures.count; ++i) images.push_back({pictures.names.at(i), static_cast<int16_t>(i)});
+    return images;
 }
 
-template <class T, int N>
-int16_t slotsInUse(const Table<T, N>& table) {
-    int16_t n = 0;
+PlainObject recordOf(const Block& o) { return {o.x, o.y, o.kind}; }
+PlainObject recordOf(const BackItem& o) { return {o.x, o.y, o.kind}; }
+ValuedObject recordOf(const Coin& o) { return {o.x, o.y, o.kind, o.value}; }
+ValuedObject recordOf(const EnergyItem& o) { return {o.x, o.y, o.kind, o.value}; }
+BaddieRecord recordOf(const Baddie& b) {
+    return {b.startX, b.startY,  b.moveType, b.value, b.killable, b.shoots,  b.firstFrame, b.frameSpan,
+            b.leftX,  b.upY,     b.rightX,   b.downY, b.badType,  b.delay,   b.speed};
+}
+
+void setFields(Block& o, const PlainObject& r) { o.x = r.x, o.y = r.y, o.kind = r.kind; }
+void setFields(BackItem& o, const PlainObject& r) { o.x = r.x, o.y = r.y, o.kind = r.kind; }
+void setFields(Coin& o, const ValuedObject& r) { o.x = r.x, o.y = r.y, o.kind = r.kind, o.value = r.value; }
+void setFields(EnergyItem& o, const ValuedObject& r) { o.x = r.x, o.y = r.y, o.kind = r.kind, o.value = r.value; }
+void setFields(Baddie& b, const BaddieRecord& r) {
+    b.startX = r.startX, b.startY = r.startY, b.moveType = r.moveType, b.value = r.value;
+    b.killable = r.killable, b.shoots = r.shoots, b.firstFrame = r.firstFrame, b.frameSpan = r.frameSpan;
+    b.leftX = r.leftX, b.upY = r.upY, b.rightX = r.rightX, b.downY = r.downY;
+    b.badType = r.badType, b.delay = r.delay, b.speed = r.speed;
+}
+
+// The slots in use, in slot order over the whole table.
+template <class Section, class T, int N>
+Section sectionOf(const std::vector<GfxEntry>& images, const Table<T, N>& table) {
+    Section section;
+    section.images = images;
     for (int i = 1; i <= N; ++i)
-        if (table.at(i).inUse) ++n;
-    return n;
-}
-
-template <class T, int N>
-void writePlainObjects(RecordFile& file, const Table<T, N>& table) {
-    writeRecord(file, {Integer{slotsInUse(table)}});
-    for (int i = 1; i <= N; ++i) {
-        const T& o = table.at(i);
-        if (o.inUse) writeRecord(file, {Integer{o.x}, Integer{o.y}, Integer{o.kind}});
-    }
-}
-
-template <class T, int N>
-void writeValuedObjects(RecordFile& file, const Table<T, N>& table) {
-    writeRecord(file, {Integer{slotsInUse(table)}});
-    for (int i = 1; i <= N; ++i) {
-        const T& o = table.at(i);
-        if (o.inUse) writeRecord(file, {Integer{o.x}, Integer{o.y}, Integer{o.kind}, Integer{o.value}});
-    }
+        if (table.at(i).inUse) section.objects.push_back(recordOf(table.at(i)));
+    section.count = static_cast<int16_t>(section.objects.size());
+    return section;
 }
 
 // The picture list of a section is read over. The slot number read becomes the loop's
@@ -51,33 +57,20 @@ void skipPictureList(RecordFile& file) {
     }
 }
 
-template <class T, int N, class Read>
-void readObjects(RecordFile& file, Table<T, N>& table, Read readObject) {
+// The records of a section into slots 1..m, each in use; records past the table are
+// read and dropped, and slots past m keep what they held.
+template <class Record, class T, int N>
+void readObjects(RecordFile& file, Table<T, N>& table) {
     skipPictureList(file);
     const int m = readInteger(file);
     for (int i = 1; i <= m; ++i) {
-        T object = table.at(std::min(i, N));
-        readObject(file, object);
-        object.inUse = -1;
-        if (i <= N) table.at(i) = object;  // records past the table are read and dropped
+        Record record;
+        readObjectRecord(file, record);
+        if (i > N) continue;
+        T& slot = table.at(i);
+        setFields(slot, record);
+        slot.inUse = -1;
     }
-}
-
-void readPlain(RecordFile& file, auto& o) {
-    o.x = readInteger(file);
-    o.y = readInteger(file);
-    o.kind = readInteger(file);
-}
-
-void readValued(RecordFile& file, auto& o) {
-    readPlain(file, o);
-    o.value = readInteger(file);
-}
-
-void readBaddie(RecordFile& file, Baddie& b) {
-    for (int16_t* field : {&b.startX, &b.startY, &b.moveType, &b.value, &b.killable, &b.shoots, &b.firstFrame,
-                           &b.frameSpan, &b.leftX, &b.upY, &b.rightX, &b.downY, &b.badType, &b.delay, &b.speed})
-        *field = readInteger(file);
 }
 
 // A section followed by a number rather than a tag runs on into the next section.
@@ -89,19 +82,27 @@ bool numberFollows(const RecordFile& file) {
     return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
 }
 
-enum class Section { BACK = 1, BLOCKS, ENERGY, COINS, BADDIES };
+// The object sections in the order the editor reads them when they run on.
+constexpr RoomTag RUN_ON_ORDER[] = {RoomTag::BACK, RoomTag::BLOCKS, RoomTag::ENERGY, RoomTag::COINS,
+                                    RoomTag::BADDIES};
+
+void readOneSection(RecordFile& file, EditorRoom& room, RoomTag tag) {
+    switch (tag) {
+        case RoomTag::BACK: readObjects<PlainObject>(file, room.backItems); break;
+        case RoomTag::BLOCKS: readObjects<PlainObject>(file, room.blocks); break;
+        case RoomTag::ENERGY: readObjects<ValuedObject>(file, room.energyItems); break;
+        case RoomTag::COINS: readObjects<ValuedObject>(file, room.coins); break;
+        case RoomTag::BADDIES: readObjects<BaddieRecord>(file, room.baddies); break;
+        default: break;
+    }
+}
 
 // Reads the sections from the given one on, as long as numbers run on into the next.
-void readSectionsFrom(RecordFile& file, EditorRoom& room, Section first) {
-    for (int s = static_cast<int>(first); s <= static_cast<int>(Section::BADDIES); ++s) {
-        if (s != static_cast<int>(first) && !numberFollows(file)) return;
-        switch (static_cast<Section>(s)) {
-            case Section::BACK: readObjects(file, room.backItems, [](RecordFile& f, BackItem& o) { readPlain(f, o); }); break;
-            case Section::BLOCKS: readObjects(file, room.blocks, [](RecordFile& f, Block& o) { readPlain(f, o); }); break;
-            case Section::ENERGY: readObjects(file, room.energyItems, [](RecordFile& f, EnergyItem& o) { readValued(f, o); }); break;
-            case Section::COINS: readObjects(file, room.coins, [](RecordFile& f, Coin& o) { readValued(f, o); }); break;
-            case Section::BADDIES: readObjects(file, room.baddies, readBaddie); break;
-        }
+void readSectionsFrom(RecordFile& file, EditorRoom& room, RoomTag first) {
+    const auto* start = std::find(std::begin(RUN_ON_ORDER), std::end(RUN_ON_ORDER), first);
+    for (const auto* s = start; s != std::end(RUN_ON_ORDER); ++s) {
+        if (s != start && !numberFollows(file)) return;
+        readOneSection(file, room, *s);
     }
 }
 
@@ -111,60 +112,39 @@ void saveRoom(Editor& editor) {
     const EditorRoom& room = editor.room;
     const GraphicsChoice& choice = editor.choice;
     const CatalogueList& music = editor.catalogue.musicNames;
-    RecordFile file = openRecordFile(gameFolder(editor.pc), ROOM_FILE, RecordMode::WRITE);
-    writeRecord(file, {std::string("[backround]")});
-    writeRecord(file, {room.backdropName});
-    writeRecord(file, {std::string("[midi]")});
     const bool hasMusic = room.musicIndex >= 1 && room.musicIndex <= music.count;
-    writeRecord(file, {hasMusic ? music.names.at(room.musicIndex) : std::string(), Integer{room.musicPeriod}});
-    writeRecord(file, {std::string("[back]")});
-    writePictures(file, choice.backItems);
-    writePlainObjects(file, room.backItems);
-    writeRecord(file, {std::string("[blocks]")});
-    writePictures(file, choice.blocks);
-    writePlainObjects(file, room.blocks);
-    writeRecord(file, {std::string("[energy]")});
-    writePictures(file, choice.energyItems);
-    writeValuedObjects(file, room.energyItems);
-    writeRecord(file, {std::string("[coins]")});
-    writePictures(file, choice.coins);
-    writeValuedObjects(file, room.coins);
-    writeRecord(file, {std::string("[bad]")});
-    writeRecord(file, {Integer{static_cast<int16_t>(choice.baddieKindCount)}});
+
+    // A baddie kind's image record carries its first frame, not its place in the list.
+    std::vector<GfxEntry> kinds;
     for (int k = 1; k <= choice.baddieKindCount; ++k)
-        writeRecord(file, {choice.baddieKinds.at(k).name, Integer{choice.baddieKinds.at(k).firstFrame}});
-    writeRecord(file, {Integer{slotsInUse(room.baddies)}});
-    for (int i = 1; i <= BADDIE_SLOTS; ++i) {
-        const Baddie& b = room.baddies.at(i);
-        if (!b.inUse) continue;
-        writeRecord(file, {Integer{b.startX}, Integer{b.startY}, Integer{b.moveType}, Integer{b.value},
-                           Integer{b.killable}, Integer{b.shoots}, Integer{b.firstFrame}, Integer{b.frameSpan},
-                           Integer{b.leftX}, Integer{b.upY}, Integer{b.rightX}, Integer{b.downY},
-                           Integer{b.badType}, Integer{b.delay}, Integer{b.speed}});
-    }
-    closeRecordFile(file);
+        kinds.push_back({choice.baddieKinds.at(k).name, choice.baddieKinds.at(k).firstFrame});
+
+    RoomFile file;
+    file.sections.push_back(BackdropSection{room.backdropName});
+    file.sections.push_back(MusicSection{hasMusic ? music.names.at(room.musicIndex) : std::string(), room.musicPeriod});
+    file.sections.push_back(sectionOf<BackSection>(pictureList(choice.backItems), room.backItems));
+    file.sections.push_back(sectionOf<BlockSection>(pictureList(choice.blocks), room.blocks));
+    file.sections.push_back(sectionOf<EnergySection>(pictureList(choice.energyItems), room.energyItems));
+    file.sections.push_back(sectionOf<CoinSection>(pictureList(choice.coins), room.coins));
+    file.sections.push_back(sectionOf<BaddieSection>(kinds, room.baddies));
+
+    RecordFile out = openRecordFile(gameFolder(editor.pc), ROOM_FILE, RecordMode::WRITE);
+    writeRoomFile(out, file);
+    closeRecordFile(out);
 }
 
 void openRoom(Editor& editor) {
     EditorRoom& room = editor.room;
     RecordFile file = openRecordFile(gameFolder(editor.pc), ROOM_FILE, RecordMode::READ);
     while (!atEnd(file)) {
-        const std::string tag = readText(file);
-        if (tag == "[backround]") {
+        const RoomTag tag = editorRoomTagOf(readText(file));
+        if (tag == RoomTag::BACKDROP) {
             readText(file);  // the backdrop stays the one chosen in the browser
-        } else if (tag == "[midi]") {
+        } else if (tag == RoomTag::MUSIC) {
             readText(file);
             room.musicPeriod = readInteger(file);
-        } else if (tag == "[back]") {
-            readSectionsFrom(file, room, Section::BACK);
-        } else if (tag == "[blocks]" || tag == "[block]") {
-            readSectionsFrom(file, room, Section::BLOCKS);
-        } else if (tag == "[energy]") {
-            readSectionsFrom(file, room, Section::ENERGY);
-        } else if (tag == "[coins]" || tag == "[cash]") {
-            readSectionsFrom(file, room, Section::COINS);
-        } else if (tag == "[bad]") {
-            readSectionsFrom(file, room, Section::BADDIES);
+        } else if (tag != RoomTag::NONE && tag != RoomTag::EDGES) {
+            readSectionsFrom(file, room, tag);
         }
     }
     closeRecordFile(file);

@@ -8,7 +8,10 @@
 #include "platform/error.h"
 #include "platform/table.h"
 #include "shared/images.h"
+#include "shared/level_file.h"
+#include "shared/limits.h"
 #include "shared/music.h"
+#include "shared/room_file.h"
 
 struct Pc;
 
@@ -32,39 +35,8 @@ inline constexpr int SOUND_SHOT = 4;
 
 inline constexpr int SHOT_SLOTS = 7;
 
-// Table sizes. Back items and baddies are as many as the editor writes, and back image
-// slots as large as its back images, so its rooms load whole.
-inline constexpr int MAX_BLOCKS = 200;
-inline constexpr int MAX_COINS = 150;
-inline constexpr int MAX_ENERGY_ITEMS = 100;
-inline constexpr int MAX_BACK_ITEMS = 20;
-inline constexpr int MAX_BADDIES = 50;
-inline constexpr int MAX_OPENINGS = 5;
-inline constexpr int LAST_TILE_SLOT = 10;
-inline constexpr int LAST_BADDIE_SLOT = 20;
-inline constexpr int PLAYER_FRAMES = 12;
-inline constexpr int SHOT_FRAMES = 8;
-inline constexpr int SPARKLE_FRAMES = 7;
-inline constexpr int MAP_SIZE = 10;
-
 inline constexpr int16_t REFILL_ENERGY = 318;
 inline constexpr int16_t MAX_ENERGY = 320;
-
-struct LevelInfo {
-    int16_t mapHeight = 0;
-    int16_t mapWidth = 0;
-    int16_t playerStartX = 0;
-    int16_t playerStartY = 0;
-    int16_t startEnergy = 0;
-    int16_t startRoomX = 0;
-    int16_t startRoomY = 0;
-    std::string tileDir;
-    std::string spriteDir;
-    std::string musicDir;
-    std::string backdropDir;
-    std::string roomDir;
-    std::string firstRoomFile;
-};
 
 // Map flags by (column, row), both 0..10; only 1..mapWidth x 1..mapHeight ever hold a room.
 using MapGrid = Table<Table<int16_t, MAP_SIZE>, MAP_SIZE>;
@@ -89,9 +61,6 @@ struct Baddie {
     // Play state.
     int16_t x = 0, y = 0, state = 0, dir = 0, frame = 0;
     int16_t delayCount = 0;  // survives room loads: it belongs to the list position
-};
-struct EdgeOpening {
-    int16_t from = 0, to = 0;
 };
 struct EdgeOpenings {
     Table<EdgeOpening, MAX_OPENINGS> openings;

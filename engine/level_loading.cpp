@@ -3,29 +3,13 @@
 #include "engine/game.h"
 #include "platform/pc.h"
 #include "shared/images.h"
+#include "shared/level_file.h"
 #include "shared/record_file.h"
 
 namespace {
 
-void readLevelItems(Game& game, RecordFile& file) {
-    LevelInfo& level = game.level;
-    readText(file);  // the level text
-    level.mapHeight = readInteger(file);
-    level.mapWidth = readInteger(file);
-    level.playerStartX = readInteger(file);
-    level.playerStartY = readInteger(file);
-    level.startEnergy = readInteger(file);
-    readInteger(file);  // spare number
-    level.startRoomX = readInteger(file);
-    level.startRoomY = readInteger(file);
-    level.tileDir = readText(file);
-    readText(file);  // spare text
-    level.spriteDir = readText(file);
-    level.musicDir = readText(file);
-    level.backdropDir = readText(file);
-    level.roomDir = readText(file);
-    level.firstRoomFile = readText(file);
-
+void startAt(Game& game) {
+    const LevelInfo& level = game.level;
     game.player.x = level.playerStartX;
     game.player.y = level.playerStartY;
     game.energy = level.startEnergy;
@@ -34,14 +18,34 @@ void readLevelItems(Game& game, RecordFile& file) {
     game.roomFileName = level.firstRoomFile;
 }
 
-// Map cells beyond the grid are read and dropped so a too-large size cannot write past it.
-void readLevelMap(Game& game, RecordFile& file) {
+// Cells beyond the grid were read and are dropped, so a too-large size cannot write past it.
+void setMap(Game& game, const LevelFile& file) {
+    for (int y = 1; y <= game.level.mapHeight && y <= MAP_SIZE; ++y)
+        for (int x = 1; x <= game.level.mapWidth && x <= MAP_SIZE; ++x)
+            game.roomMap.at(x).at(y) = levelMapCell(file, x, y) != 0 ? -1 : 0;
+}
+
+// What was read before a failure counts, as each item is read into the level: the start
+// is set once the sixteen items are read, and the map cells read so far are kept.
+void readLevel(Game& game, RecordFile& file) {
+    LevelFile level;
+    level.info = game.level;
+    try {
+        readLevelItems(file, level);
+    } catch (const BasicError&) {
+        game.level = level.info;
+        throw;
+    }
+    game.level = level.info;
+    startAt(game);
     game.roomMap = MapGrid{};
-    for (int y = 1; y <= game.level.mapHeight; ++y)
-        for (int x = 1; x <= game.level.mapWidth; ++x) {
-            const int16_t cell = readInteger(file);
-            if (x <= MAP_SIZE && y <= MAP_SIZE) game.roomMap.at(x).at(y) = cell != 0 ? -1 : 0;
-        }
+    try {
+        readLevelMap(file, level);
+    } catch (const BasicError&) {
+        setMap(game, level);
+        throw;
+    }
+    setMap(game, level);
 }
 
 }  // namespace
@@ -65,8 +69,7 @@ std::string readLevelFileName(Game& game) {
 void loadLevel(Game& game, const std::string& levelFileName) {
     skipOnFailure(game, [&] {
         RecordFile file = openRecordFile(gameFolder(game.pc), levelFileName, RecordMode::READ);
-        readLevelItems(game, file);
-        readLevelMap(game, file);
+        readLevel(game, file);
         closeRecordFile(file);
     });
     game.visited = MapGrid{};

@@ -11,6 +11,7 @@
 #include "shared/images.h"
 #include "shared/palettes.h"
 #include "shared/record_file.h"
+#include "shared/room_file.h"
 
 namespace {
 
@@ -25,73 +26,43 @@ std::string imageFileName(const Game& game, ImageNaming naming, const std::strin
     return {};
 }
 
-// n entries of (name, slot); each image load fails on its own and leaves its slot empty.
-void readImageList(Game& game, RecordFile& file, SlotTable& table, ImageNaming naming) {
-    const int16_t n = readInteger(file);
-    for (int e = 1; e <= n; ++e) {
-        const std::string name = readText(file);
-        const int16_t slot = readInteger(file);
-        const std::string path = imageFileName(game, naming, name, slot);
-        if (!path.empty()) skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), table, slot, path); });
+// Each image load fails on its own and leaves its slot empty.
+void loadImages(Game& game, const std::vector<GfxEntry>& images, SlotTable& table, ImageNaming naming) {
+    for (const GfxEntry& image : images) {
+        const std::string path = imageFileName(game, naming, image.name, image.slot);
+        if (!path.empty()) skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), table, image.slot, path); });
     }
 }
 
-// The count, then count records into entries 1..count. Records beyond the table are
-// read into a scratch entry and dropped, so the rest of the file stays in step.
-template <class T, int N, class ReadFields>
-void readObjects(Game& game, RecordFile& file, Table<T, N>& table, int16_t& count, ReadFields readFields) {
-    const int16_t n = readInteger(file);
-    count = std::min<int16_t>(n, N);
-    for (int i = 1; i <= n; ++i) {
-        T scratch{};
-        T& item = i <= N ? table.at(i) : scratch;
-        const bool read = skipOnFailure(game, [&] { readFields(file, item); });
-        if (!read && atEnd(file)) return;
-    }
+void setFields(Block& b, const PlainObject& o) { b.x = o.x, b.y = o.y, b.kind = o.kind; }
+void setFields(BackItem& b, const PlainObject& o) { b.x = o.x, b.y = o.y, b.kind = o.kind; }
+void setFields(Coin& c, const ValuedObject& o) {
+    c.x = o.x, c.y = o.y, c.kind = o.kind, c.value = o.value;
+    c.state = STATE_PRESENT;
+}
+void setFields(EnergyItem& e, const ValuedObject& o) {
+    e.x = o.x, e.y = o.y, e.kind = o.kind, e.value = o.value;
+    e.state = STATE_PRESENT;
+}
+void setFields(Baddie& b, const BaddieRecord& r) {
+    b.startX = r.startX, b.startY = r.startY, b.moveType = r.moveType, b.value = r.value;
+    b.killable = r.killable, b.shoots = r.shoots, b.firstFrame = r.firstFrame, b.frameSpan = r.frameSpan;
+    b.leftX = r.leftX, b.upY = r.upY, b.rightX = r.rightX, b.downY = r.downY;
+    b.badType = r.badType, b.delay = r.delay, b.speed = r.speed;
 }
 
-void readBlocks(Game& game, RecordFile& file) {
-    RoomContent& room = game.room;
-    skipOnFailure(game, [&] { readImageList(game, file, room.blockImages, ImageNaming::BLOCK); });
-    readObjects(game, file, room.blocks, room.blockCount, [](RecordFile& f, Block& b) {
-        b.x = readInteger(f);
-        b.y = readInteger(f);
-        b.kind = readInteger(f);
-    });
-}
-
-void readBackItems(Game& game, RecordFile& file) {
-    RoomContent& room = game.room;
-    skipOnFailure(game, [&] { readImageList(game, file, room.backImages, ImageNaming::TILE); });
-    readObjects(game, file, room.backItems, room.backCount, [](RecordFile& f, BackItem& b) {
-        b.x = readInteger(f);
-        b.y = readInteger(f);
-        b.kind = readInteger(f);
-    });
-}
-
-void readCoins(Game& game, RecordFile& file) {
-    RoomContent& room = game.room;
-    skipOnFailure(game, [&] { readImageList(game, file, room.coinImages, ImageNaming::TILE); });
-    readObjects(game, file, room.coins, room.coinCount, [](RecordFile& f, Coin& c) {
-        c.x = readInteger(f);
-        c.y = readInteger(f);
-        c.kind = readInteger(f);
-        c.value = readInteger(f);
-        c.state = STATE_PRESENT;
-    });
-}
-
-void readEnergyItems(Game& game, RecordFile& file) {
-    RoomContent& room = game.room;
-    skipOnFailure(game, [&] { readImageList(game, file, room.energyImages, ImageNaming::TILE); });
-    readObjects(game, file, room.energyItems, room.energyCount, [](RecordFile& f, EnergyItem& e) {
-        e.x = readInteger(f);
-        e.y = readInteger(f);
-        e.kind = readInteger(f);
-        e.value = readInteger(f);
-        e.state = STATE_PRESENT;
-    });
+// The image list as one operation, its images, then the count and the records into
+// entries 1..count; records beyond the table were read and are dropped, so the rest of
+// the file stayed in step. A count that cannot be read leaves the old one.
+template <class Section, class T, int N>
+void readObjects(Game& game, RecordFile& file, Section& section, SlotTable& images, ImageNaming naming,
+                 Table<T, N>& table, int16_t& count) {
+    skipOnFailure(game, [&] { readImageList(file, section.images); });
+    loadImages(game, section.images, images, naming);
+    readObjectList(file, game.policy, section);
+    count = std::min<int16_t>(section.count, N);
+    for (size_t i = 0; i < section.objects.size() && i < static_cast<size_t>(N); ++i)
+        setFields(table.at(static_cast<int>(i) + 1), section.objects[i]);
 }
 
 void placeBaddies(Game& game) {
@@ -102,60 +73,76 @@ void placeBaddies(Game& game) {
         b.x = b.startX;
         b.y = b.startY;
         b.state = STATE_PRESENT;
-        if (b.moveType >= 1 && b.moveType <= 6) b.dir = b.moveType;
-        else if (b.moveType == 7) b.dir = 1;
-        else if (b.moveType == 8) b.dir = 2;
+        if (b.moveType >= MOVE_UP && b.moveType <= MOVE_DIAGONAL) b.dir = b.moveType;
+        else if (b.moveType == MOVE_UP_AND_DOWN) b.dir = 1;
+        else if (b.moveType == MOVE_LEFT_AND_RIGHT) b.dir = 2;
         b.frame = b.firstFrame;
     }
 }
 
-void readBaddies(Game& game, RecordFile& file) {
-    RoomContent& room = game.room;
-    skipOnFailure(game, [&] { readImageList(game, file, room.baddieImages, ImageNaming::SPRITE); });
-    readObjects(game, file, room.baddies, room.baddieCount, [](RecordFile& f, Baddie& b) {
-        for (int16_t* field : {&b.startX, &b.startY, &b.moveType, &b.value, &b.killable, &b.shoots,
-                               &b.firstFrame, &b.frameSpan, &b.leftX, &b.upY, &b.rightX, &b.downY,
-                               &b.badType, &b.delay, &b.speed})
-            *field = readInteger(f);
-    });
-    placeBaddies(game);
-}
-
-int edgeForName(const std::string& name) {
-    if (name == "left") return EDGE_LEFT;
-    if (name == "right") return EDGE_RIGHT;
-    if (name == "up") return EDGE_UP;
-    if (name == "down") return EDGE_DOWN;
-    return 0;
-}
-
-// Exactly four groups; a group of another name is only its name, and its count and
-// pairs are then read as the next group's items.
-void readEdges(Game& game, RecordFile& file) {
-    for (int group = 1; group <= 4; ++group) {
-        const int edge = edgeForName(readText(file));
+// A group of another name is only its name; openings beyond the table were read and are
+// dropped.
+void applyEdges(Game& game, const EdgeSection& section) {
+    for (const EdgeGroup& group : section.groups) {
+        const int edge = edgeOfGroupName(group.name);
         if (edge == 0) continue;
         EdgeOpenings& list = game.room.edgeOpenings.at(edge);
-        const int16_t n = readInteger(file);
-        list.count = std::min<int16_t>(n, MAX_OPENINGS);
-        for (int k = 1; k <= n; ++k) {
-            EdgeOpening scratch;
-            EdgeOpening& opening = k <= MAX_OPENINGS ? list.openings.at(k) : scratch;
-            opening.from = readInteger(file);
-            opening.to = readInteger(file);
-        }
+        list.count = std::min<int16_t>(group.count, MAX_OPENINGS);
+        for (size_t k = 0; k < group.openings.size() && k < static_cast<size_t>(MAX_OPENINGS); ++k)
+            list.openings.at(static_cast<int>(k) + 1) = group.openings[k];
     }
 }
 
-void readSection(Game& game, RecordFile& file, const std::string& tag) {
-    if (tag == "[backround]") loadBackdrop(game, file);
-    else if (tag == "[midi]") setRoomMusic(game, file);
-    else if (tag == "[blocks]") readBlocks(game, file);
-    else if (tag == "[coins]") readCoins(game, file);
-    else if (tag == "[back]") readBackItems(game, file);
-    else if (tag == "[energy]") readEnergyItems(game, file);
-    else if (tag == "[bad]") readBaddies(game, file);
-    else if (tag == "[edges]") readEdges(game, file);
+void readSection(Game& game, RecordFile& file, RoomTag tag) {
+    RoomContent& room = game.room;
+    switch (tag) {
+        case RoomTag::NONE: break;
+        case RoomTag::BACKDROP: loadBackdrop(game, file); break;
+        case RoomTag::MUSIC: {
+            MusicSection music;
+            readMusicSection(file, music);
+            setRoomMusic(game, music);
+            break;
+        }
+        case RoomTag::BLOCKS: {
+            BlockSection s;
+            readObjects(game, file, s, room.blockImages, ImageNaming::BLOCK, room.blocks, room.blockCount);
+            break;
+        }
+        case RoomTag::COINS: {
+            CoinSection s;
+            readObjects(game, file, s, room.coinImages, ImageNaming::TILE, room.coins, room.coinCount);
+            break;
+        }
+        case RoomTag::BACK: {
+            BackSection s;
+            readObjects(game, file, s, room.backImages, ImageNaming::TILE, room.backItems, room.backCount);
+            break;
+        }
+        case RoomTag::ENERGY: {
+            EnergySection s;
+            readObjects(game, file, s, room.energyImages, ImageNaming::TILE, room.energyItems, room.energyCount);
+            break;
+        }
+        case RoomTag::BADDIES: {
+            BaddieSection s;
+            readObjects(game, file, s, room.baddieImages, ImageNaming::SPRITE, room.baddies, room.baddieCount);
+            placeBaddies(game);
+            break;
+        }
+        case RoomTag::EDGES: {
+            // The groups read before a failure count, as each is read into its edge.
+            EdgeSection s;
+            try {
+                readEdgeSection(file, s);
+            } catch (const BasicError&) {
+                applyEdges(game, s);
+                throw;
+            }
+            applyEdges(game, s);
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -184,7 +171,7 @@ void clearRoomContent(Game& game) {
 void readRoomSections(Game& game, RecordFile& file) {
     while (!atEnd(file)) {
         const size_t before = file.position;
-        skipOnFailure(game, [&] { readSection(game, file, readText(file)); });
+        skipOnFailure(game, [&] { readSection(game, file, roomTagOf(readText(file))); });
         if (file.position == before) return;  // nothing more can be read
     }
 }
@@ -219,7 +206,9 @@ void buildBackgroundLayer(Game& game) {
 
 void loadBackdrop(Game& game, RecordFile& file) {
     clearLayer(game.pc, BACKGROUND_LAYER, 0);
-    game.backdropName = readText(file);
+    BackdropSection backdrop;
+    readBackdropSection(file, backdrop);
+    game.backdropName = backdrop.name;
     if (game.backdropName.empty()) return;
     const std::string base = game.level.backdropDir + game.backdropName;
     skipOnFailure(game, [&] { loadBackdropPalette(game.pc, base + ".pal", game.policy); });

@@ -3,12 +3,12 @@
 #include "engine/game.h"
 #include "platform/dos.h"
 #include "shared/music.h"
-#include "shared/record_file.h"
+#include "shared/room_file.h"
 
-void setRoomMusic(Game& game, RecordFile& file) {
+void setRoomMusic(Game& game, const MusicSection& music) {
     game.previousMusicName = game.musicName;
-    game.musicName = readText(file);
-    game.musicPeriod = readInteger(file);
+    game.musicName = music.name;
+    game.musicPeriod = music.period;
     if (game.musicFive) {
         game.musicName = "5";
         game.musicPeriod = 178;

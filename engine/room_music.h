@@ -1,7 +1,7 @@
 #pragma once
 
 struct Game;
-struct RecordFile;
+struct MusicSection;
 
-// The "[midi]" section: the song and its repeat, with the typed phrases' overrides.
-void setRoomMusic(Game& game, RecordFile& file);
+// The room's music section: the song and its repeat, with the typed phrases' overrides.
+void setRoomMusic(Game& game, const MusicSection& music);

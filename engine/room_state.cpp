@@ -1,62 +1,52 @@
 #include "engine/room_state.h"
 
-#include <cstdio>
 
 #include "engine/game.h"
 #include "engine/room_loading.h"
 #include "platform/pc.h"
 #include "shared/record_file.h"
+#include "shared/room_file.h"
+#include "shared/state_file.h"
 
 namespace {
 
 constexpr const char* STATE_DIR = "temp\\";
 
 template <class T, int N>
-void readStates(RecordFile& file, Table<T, N>& table) {
-    const int16_t n = readInteger(file);
-    for (int i = 1; i <= n; ++i) {
-        const int16_t state = readInteger(file);
-        if (i <= N) table.at(i).state = state;
-    }
+StateSection statesOf(RoomTag table, const Table<T, N>& items, int16_t count) {
+    StateSection section{table, {}};
+    for (int i = 1; i <= count; ++i) section.states.push_back(items.at(i).state);
+    return section;
 }
 
 template <class T, int N>
-void writeStates(RecordFile& file, const char* tag, const Table<T, N>& table, int16_t count) {
-    writeRecord(file, {std::string(tag)});
-    writeRecord(file, {Integer{count}});
-    for (int i = 1; i <= count; ++i) writeRecord(file, {Integer{table.at(i).state}});
+void setStates(Table<T, N>& items, const std::vector<int16_t>& states) {
+    for (size_t i = 0; i < states.size() && i < static_cast<size_t>(N); ++i)
+        items.at(static_cast<int>(i) + 1).state = states[i];
 }
 
 }  // namespace
-
-std::string roomFileNameFor(int column, int row) {
-    char name[32];
-    std::snprintf(name, sizeof name, "room%02d%02d.dat", column, row);
-    return name;
-}
 
 void saveRoomState(Game& game) {
     skipOnFailure(game, [&] { game.visited.at(game.previousRoomX).at(game.previousRoomY) = -1; });
     skipOnFailure(game, [&] {
         RecordFile file = openRecordFile(gameFolder(game.pc), STATE_DIR + game.roomFileName, RecordMode::WRITE);
         const RoomContent& room = game.room;
-        writeStates(file, "[energy]", room.energyItems, room.energyCount);
-        writeStates(file, "[coins]", room.coins, room.coinCount);
-        writeStates(file, "[bad]", room.baddies, room.baddieCount);
+        StateFile state;
+        state.sections.push_back(statesOf(RoomTag::ENERGY, room.energyItems, room.energyCount));
+        state.sections.push_back(statesOf(RoomTag::COINS, room.coins, room.coinCount));
+        state.sections.push_back(statesOf(RoomTag::BADDIES, room.baddies, room.baddieCount));
+        writeStateFile(file, state);
         closeRecordFile(file);
     });
 }
 
 void readStateSections(Game& game, RecordFile& file) {
-    while (!atEnd(file)) {
-        const size_t before = file.position;
-        skipOnFailure(game, [&] {
-            const std::string tag = readText(file);
-            if (tag == "[energy]") readStates(file, game.room.energyItems);
-            else if (tag == "[coins]") readStates(file, game.room.coins);
-            else if (tag == "[bad]") readStates(file, game.room.baddies);
-        });
-        if (file.position == before) return;
+    for (const StateSection& section : readStateFile(file, game.policy).sections) {
+        RoomContent& room = game.room;
+        if (section.table == RoomTag::ENERGY) setStates(room.energyItems, section.states);
+        else if (section.table == RoomTag::COINS) setStates(room.coins, section.states);
+        else if (section.table == RoomTag::BADDIES) setStates(room.baddies, section.states);
     }
 }
 
@@ -70,6 +60,6 @@ void restoreRoomState(Game& game) {
 
 void switchRoom(Game& game) {
     saveRoomState(game);
-    game.roomFileName = roomFileNameFor(game.roomX, game.roomY);
+    game.roomFileName = roomFileName(game.roomX, game.roomY);
     loadRoom(game);
 }

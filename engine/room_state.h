@@ -4,8 +4,6 @@
 struct Game;
 struct RecordFile;
 
-// "room" + two-digit column + two-digit row + ".dat".
-std::string roomFileNameFor(int column, int row);
 // Marks the room being left visited and writes its states to "temp\" + roomFileName.
 void saveRoomState(Game& game);
 // Reads "temp\" + roomFileName over the states of the loaded room.

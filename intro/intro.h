@@ -7,16 +7,13 @@
 #include "platform/table.h"
 #include "shared/high_scores.h"
 #include "shared/images.h"
+#include "shared/limits.h"
 #include "shared/music.h"
 
 struct Pc;
 struct RecordFile;
 
 inline constexpr int STAR_COUNT = 200;
-inline constexpr int MAX_TEXT_BLOCKS = 16;
-inline constexpr int MAX_TEXT_LINES = 200;
-inline constexpr int MAX_ACTORS = 100;
-inline constexpr int MAX_FRAME_SLOTS = 1000;
 
 // Menu choices: quit keeps the start value.
 inline constexpr float MENU_QUIT = 0;

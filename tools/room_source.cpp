@@ -37,12 +37,6 @@ int sideIndex(const std::string& word) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string roomFileName(int column, int row) {
-    char name[32];
-    std::snprintf(name, sizeof name, "room%02d%02d.dat", column, row);
-    return name;
-}
-
 RoomData readRoomSource(const std::filesystem::path& file, const BaddieFrameCounts& baddieFrames) {
     RoomData room;
     std::map<char, CellMeaning> cells;

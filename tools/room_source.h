@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/room_file.h"
+
 struct RoomImage {
     std::string name;
     int slot = 0;
@@ -52,8 +54,6 @@ struct LevelData {
 LevelData readLevelSource(const std::filesystem::path& file);
 std::string levelFileText(const LevelData& level);
 
-// "room" + two-digit column + two-digit row + ".dat".
-std::string roomFileName(int column, int row);
 
 // A text item in the record form.
 std::string quoted(const std::string& text);

@@ -11,7 +11,7 @@ using namespace editor;
 
 namespace {
 
-using Picture = std::array<uint8_t, 64000>;
+using PictureBytes = std::array<uint8_t, 64000>;
 
 // Pixel (r, c) of the image holds 1 + r * width + c (never 0), so each written byte
 // tells which image pixel it came from.
@@ -25,7 +25,7 @@ std::vector<uint8_t> numberedImage(int width, int height) {
 }  // namespace
 
 TEST(PutSprite, ClipsAtTheLeftAndBottomEdges) {
-    Picture picture{};
+    PictureBytes picture{};
     putSprite(picture.data(), numberedImage(20, 20), -5, 190, 0);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
@@ -40,7 +40,7 @@ TEST(PutSprite, ClipsAtTheLeftAndBottomEdges) {
 }
 
 TEST(PutSprite, ClipsAtTheRightAndTopEdges) {
-    Picture picture{};
+    PictureBytes picture{};
     putSprite(picture.data(), numberedImage(10, 10), 315, -7, 0);
     EXPECT_EQ(picture[0 * 320 + 315], 1 + 7 * 10 + 0);
     EXPECT_EQ(picture[2 * 320 + 319], 1 + 9 * 10 + 4);
@@ -49,7 +49,7 @@ TEST(PutSprite, ClipsAtTheRightAndTopEdges) {
 }
 
 TEST(PutSprite, LeavesTransparentPixelsAlone) {
-    Picture picture;
+    PictureBytes picture;
     picture.fill(9);
     putSprite(picture.data(), imageBytes(3, 1, {0, 5, 0}), 0, 0, 0);
     EXPECT_EQ(picture[0], 9);
@@ -76,15 +76,15 @@ TEST(PutSprite, DrawsNothingOffThePictureOrWithoutPixels) {
         {"no words at all", {}, 10, 10},
     };
     for (const Case& c : cases) {
-        Picture picture{};
+        PictureBytes picture{};
         putSprite(picture.data(), c.image, c.x, c.y, 0);
-        EXPECT_EQ(picture, Picture{}) << c.what;
+        EXPECT_EQ(picture, PictureBytes{}) << c.what;
     }
 }
 
 TEST(PutSprite, DrawsOnlyThePixelsTheImageHolds) {
     // A header claiming 10 x 10 over 3 pixels: the rest is not read from beyond the image.
-    Picture picture{};
+    PictureBytes picture{};
     putSprite(picture.data(), imageBytes(10, 10, {4, 5, 6}), 0, 0, 0);
     EXPECT_EQ(picture[0], 4);
     EXPECT_EQ(picture[2], 6);
@@ -93,11 +93,11 @@ TEST(PutSprite, DrawsOnlyThePixelsTheImageHolds) {
 }
 
 TEST(CopyPicture, CopiesEveryByteAndLeavesAPictureCopiedOntoItselfAsItWas) {
-    Picture source, target{};
+    PictureBytes source, target{};
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 7);
     copyPicture(source.data(), target.data());
     EXPECT_EQ(target, source);
-    const Picture before = source;
+    const PictureBytes before = source;
     copyPicture(source.data(), source.data());
     EXPECT_EQ(source, before);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_helpers.h"
+#include "shared/room_file.h"
 #include "platform/interrupts.h"
 #include "platform/pc_state.h"
 
@@ -31,8 +32,7 @@ void countDriverCalls(Pc& pc, DriverCalls& calls) {
 }
 
 void readMidi(Game& game, const std::string& name, int period) {
-    RecordFile file = recordText("\"" + name + "\"," + std::to_string(period) + "\r\n");
-    setRoomMusic(game, file);
+    setRoomMusic(game, MusicSection{name, static_cast<int16_t>(period)});
 }
 
 struct MusicCase {

@@ -11,16 +11,6 @@
 
 namespace {
 
-TEST(RoomNames, ColumnAndRowInTwoDigitsEach) {
-    struct Case {
-        int column, row;
-        const char* name;
-    };
-    const Case cases[] = {{3, 7, "room0307.dat"}, {10, 7, "room1007.dat"}, {3, 10, "room0310.dat"},
-                          {10, 2, "room1002.dat"}, {4, 9, "room0409.dat"}};
-    for (const Case& c : cases) EXPECT_EQ(roomFileNameFor(c.column, c.row), c.name);
-}
-
 TEST(StateSections, StatesOverwriteEntriesOneToN) {
     GameFixture f;
     Game& game = *f.game;
