@@ -1,6 +1,7 @@
 #include "engine/baddies.h"
 
 #include "engine/game.h"
+#include "engine/movement.h"
 #include "engine/sounds.h"
 #include "platform/int16.h"
 
@@ -66,30 +67,31 @@ void moveBaddies(Game& game) {
         });
 }
 
-void moveBaddie(Game& game, int i) {
-    Baddie& b = game.room.baddies.at(i);
-    if (b.moveType < 1 || b.moveType > 8) return;
+void moveBaddie(Game& game, int i) { moveBaddie(game.room.baddies.at(i)); }
+
+void moveBaddie(Baddie& b) {
+    if (b.moveType < FIRST_MOVE_TYPE || b.moveType > LAST_MOVE_TYPE) return;
     animate(b);
     const int16_t s = b.speed;
     switch (b.moveType) {
-        case 1:
+        case MOVE_UP:
             b.y = sub16(b.y, s);
             if (b.y < b.upY) b.y = b.downY;
             break;
-        case 2:
+        case MOVE_DOWN:
             b.y = add16(b.y, s);
             if (b.y > b.downY) b.y = b.upY;
             break;
-        case 3:
+        case MOVE_LEFT:
             b.x = sub16(b.x, s);
             if (b.x < b.leftX) b.x = b.rightX;
             break;
-        case 4:
+        case MOVE_RIGHT:
             b.x = add16(b.x, s);
             if (b.x > b.rightX) b.x = b.leftX;
             break;
-        case 6: moveDiagonal(b); break;
-        case 7:
+        case MOVE_DIAGONAL: moveDiagonal(b); break;
+        case MOVE_UP_AND_DOWN:
             if (b.dir == 1) {
                 b.y = sub16(b.y, s);
                 if (b.y < b.upY) b.y = add16(b.y, s), b.dir = 2;
@@ -98,7 +100,7 @@ void moveBaddie(Game& game, int i) {
                 if (b.y > b.downY) b.y = sub16(b.y, s), b.dir = 1;
             }
             break;
-        case 8:
+        case MOVE_LEFT_AND_RIGHT:
             if (b.dir == 1) {
                 b.x = sub16(b.x, s);
                 if (b.x < b.leftX) b.x = add16(b.x, s), b.dir = 2;
@@ -107,19 +109,19 @@ void moveBaddie(Game& game, int i) {
                 if (b.x > b.rightX) b.x = sub16(b.x, s), b.dir = 1;
             }
             break;
-        default: break;  // 5 stands
+        default: break;  // MOVE_STANDING
     }
 }
 
 void touchBaddie(Game& game, int i, bool withSound) {
     Baddie& b = game.room.baddies.at(i);
     Player& p = game.player;
-    if (b.badType == 0) {
+    if (b.badType == BAD_TAKES_ENERGY) {
         game.energy = sub16(game.energy, b.value);
         if (withSound && b.value > 0) playEffect(game, SOUND_HURT);
     }
-    if (b.badType == 1) game.cash = sub32(game.cash, b.value);
-    if (b.badType == 2) {
+    if (b.badType == BAD_TAKES_CASH) game.cash = sub32(game.cash, b.value);
+    if (b.badType == BAD_BLOCKS) {
         p.x = p.prevX;
         p.y = p.prevY;
     }
@@ -132,7 +134,7 @@ void checkBaddieContact(Game& game) {
         skipOnFailure(game, [&] {
             const Baddie& b = game.room.baddies.at(i);
             if (b.state != STATE_PRESENT) return;
-            if (b.x + 28 > p.x && b.x < p.x + 30 && p.y + 30 > b.y && b.y + 30 > p.y) touchBaddie(game, i, false);
+            if (baddieMeets(b, p.x, p.y)) touchBaddie(game, i, false);
         });
 }
 
@@ -142,6 +144,6 @@ void checkBaddieTouches(Game& game) {
         skipOnFailure(game, [&] {
             const Baddie& b = game.room.baddies.at(i);
             if (b.state != STATE_PRESENT) return;
-            if (b.x + 5 > p.x && b.x < p.x + 10 && p.y + 17 > b.y && b.y + 10 > p.y) touchBaddie(game, i, true);
+            if (baddieTouches(b, p.x, p.y)) touchBaddie(game, i, true);
         });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/baddies.h"
 #include "engine/game.h"
+#include "engine/movement.h"
 #include "engine/sounds.h"
 #include "platform/int16.h"
 
@@ -31,7 +32,7 @@ void checkTouches(Game& game) {
         skipOnFailure(game, [&] {
             Coin& c = room.coins.at(i);
             if (c.state != STATE_PRESENT) return;
-            if (c.x + 4 > p.x && p.x + 16 > c.x && c.y < p.y + 26 && c.y + 9 > p.y) {
+            if (touchesCoin(c, p.x, p.y)) {
                 game.cash = add32(game.cash, c.value);
                 playEffect(game, SOUND_CASH);
                 c.state = 2;
@@ -41,7 +42,7 @@ void checkTouches(Game& game) {
         skipOnFailure(game, [&] {
             EnergyItem& e = room.energyItems.at(i);
             if (e.state != STATE_PRESENT) return;
-            if (e.x + 10 > p.x && p.x + 17 > e.x && e.y < p.y + 17 && e.y + 17 > p.y) {
+            if (touchesEnergy(e, p.x, p.y)) {
                 game.energy = add16(game.energy, e.value);
                 playEffect(game, SOUND_ENERGY);
                 e.state = 2;

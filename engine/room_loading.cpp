@@ -15,21 +15,10 @@
 
 namespace {
 
-enum class ImageNaming { BLOCK, TILE, SPRITE };
-
-std::string imageFileName(const Game& game, ImageNaming naming, const std::string& name, int slot) {
-    switch (naming) {
-        case ImageNaming::BLOCK: return blockImageFile(game, name, slot);
-        case ImageNaming::TILE: return game.level.tileDir + name + ".";
-        case ImageNaming::SPRITE: return game.level.spriteDir + name + ".";
-    }
-    return {};
-}
-
 // Each image load fails on its own and leaves its slot empty.
-void loadImages(Game& game, const std::vector<GfxEntry>& images, SlotTable& table, ImageNaming naming) {
+void loadImages(Game& game, const std::vector<GfxEntry>& images, SlotTable& table, RoomTag section) {
     for (const GfxEntry& image : images) {
-        const std::string path = imageFileName(game, naming, image.name, image.slot);
+        const std::string path = imageFileOf(game.level, section, image.name, image.slot);
         if (!path.empty()) skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), table, image.slot, path); });
     }
 }
@@ -51,25 +40,37 @@ void setFields(Baddie& b, const BaddieRecord& r) {
     b.badType = r.badType, b.delay = r.delay, b.speed = r.speed;
 }
 
-// The image list as one operation, its images, then the count and the records into
-// entries 1..count; records beyond the table were read and are dropped, so the rest of
-// the file stayed in step. A count that cannot be read leaves the old one.
+// Records beyond the table were read and are dropped, so the rest of the file stayed
+// in step.
 template <class Section, class T, int N>
-void readObjects(Game& game, RecordFile& file, Section& section, SlotTable& images, ImageNaming naming,
-                 Table<T, N>& table, int16_t& count) {
-    skipOnFailure(game, [&] { readImageList(file, section.images); });
-    loadImages(game, section.images, images, naming);
-    readObjectList(file, game.policy, section);
+void setObjects(const Section& section, Table<T, N>& table, int16_t& count) {
     count = std::min<int16_t>(section.count, N);
     for (size_t i = 0; i < section.objects.size() && i < static_cast<size_t>(N); ++i)
         setFields(table.at(static_cast<int>(i) + 1), section.objects[i]);
 }
 
-void placeBaddies(Game& game) {
-    RoomContent& room = game.room;
+// The image list as one operation, its images, then the count and the records. A count
+// that cannot be read leaves the old one.
+template <class Section>
+void readObjects(Game& game, RecordFile& file, RoomTag tag, Section& section, SlotTable& images) {
+    skipOnFailure(game, [&] { readImageList(file, section.images); });
+    loadImages(game, section.images, images, tag);
+    readObjectList(file, game.policy, section);
+    setRoomObjects(game.room, section);
+}
+
+}  // namespace
+
+void setRoomObjects(RoomContent& room, const BlockSection& s) { setObjects(s, room.blocks, room.blockCount); }
+void setRoomObjects(RoomContent& room, const CoinSection& s) { setObjects(s, room.coins, room.coinCount); }
+void setRoomObjects(RoomContent& room, const BackSection& s) { setObjects(s, room.backItems, room.backCount); }
+void setRoomObjects(RoomContent& room, const EnergySection& s) { setObjects(s, room.energyItems, room.energyCount); }
+void setRoomObjects(RoomContent& room, const BaddieSection& s) { setObjects(s, room.baddies, room.baddieCount); }
+
+void placeBaddies(RoomContent& room, bool allKillable) {
     for (int i = 1; i <= room.baddieCount; ++i) {
         Baddie& b = room.baddies.at(i);
-        if (game.allKillable) b.killable = -1;
+        if (allKillable) b.killable = -1;
         b.x = b.startX;
         b.y = b.startY;
         b.state = STATE_PRESENT;
@@ -82,16 +83,18 @@ void placeBaddies(Game& game) {
 
 // A group of another name is only its name; openings beyond the table were read and are
 // dropped.
-void applyEdges(Game& game, const EdgeSection& section) {
+void setRoomEdges(RoomContent& room, const EdgeSection& section) {
     for (const EdgeGroup& group : section.groups) {
         const int edge = edgeOfGroupName(group.name);
         if (edge == 0) continue;
-        EdgeOpenings& list = game.room.edgeOpenings.at(edge);
+        EdgeOpenings& list = room.edgeOpenings.at(edge);
         list.count = std::min<int16_t>(group.count, MAX_OPENINGS);
         for (size_t k = 0; k < group.openings.size() && k < static_cast<size_t>(MAX_OPENINGS); ++k)
             list.openings.at(static_cast<int>(k) + 1) = group.openings[k];
     }
 }
+
+namespace {
 
 void readSection(Game& game, RecordFile& file, RoomTag tag) {
     RoomContent& room = game.room;
@@ -106,28 +109,28 @@ void readSection(Game& game, RecordFile& file, RoomTag tag) {
         }
         case RoomTag::BLOCKS: {
             BlockSection s;
-            readObjects(game, file, s, room.blockImages, ImageNaming::BLOCK, room.blocks, room.blockCount);
+            readObjects(game, file, tag, s, room.blockImages);
             break;
         }
         case RoomTag::COINS: {
             CoinSection s;
-            readObjects(game, file, s, room.coinImages, ImageNaming::TILE, room.coins, room.coinCount);
+            readObjects(game, file, tag, s, room.coinImages);
             break;
         }
         case RoomTag::BACK: {
             BackSection s;
-            readObjects(game, file, s, room.backImages, ImageNaming::TILE, room.backItems, room.backCount);
+            readObjects(game, file, tag, s, room.backImages);
             break;
         }
         case RoomTag::ENERGY: {
             EnergySection s;
-            readObjects(game, file, s, room.energyImages, ImageNaming::TILE, room.energyItems, room.energyCount);
+            readObjects(game, file, tag, s, room.energyImages);
             break;
         }
         case RoomTag::BADDIES: {
             BaddieSection s;
-            readObjects(game, file, s, room.baddieImages, ImageNaming::SPRITE, room.baddies, room.baddieCount);
-            placeBaddies(game);
+            readObjects(game, file, tag, s, room.baddieImages);
+            placeBaddies(room, game.allKillable != 0);
             break;
         }
         case RoomTag::EDGES: {
@@ -136,10 +139,10 @@ void readSection(Game& game, RecordFile& file, RoomTag tag) {
             try {
                 readEdgeSection(file, s);
             } catch (const BasicError&) {
-                applyEdges(game, s);
+                setRoomEdges(room, s);
                 throw;
             }
-            applyEdges(game, s);
+            setRoomEdges(room, s);
             break;
         }
     }
@@ -148,8 +151,17 @@ void readSection(Game& game, RecordFile& file, RoomTag tag) {
 }  // namespace
 
 std::string blockImageFile(const Game& game, const std::string& name, int slot) {
-    if (slot == 0) return {};
-    return game.level.tileDir + (name.size() < 9 ? name + "." : name);
+    return imageFileOf(game.level, RoomTag::BLOCKS, name, slot);
+}
+
+std::string imageFileOf(const LevelInfo& level, RoomTag section, const std::string& name, int slot) {
+    switch (section) {
+        case RoomTag::BLOCKS:
+            if (slot == 0) return {};
+            return level.tileDir + (name.size() < 9 ? name + "." : name);
+        case RoomTag::BADDIES: return level.spriteDir + name + ".";
+        default: return level.tileDir + name + ".";
+    }
 }
 
 void clearRoomContent(Game& game) {

@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
+#include "shared/level_file.h"
+#include "shared/room_file.h"
+
 struct Game;
 struct RecordFile;
+struct RoomContent;
 
 // Clears the room (the counts excepted), reads roomDir + roomFileName, restores the
 // saved state of a visited room and builds the background layer.
@@ -15,5 +19,18 @@ void clearRoomContent(Game& game);
 void readRoomSections(Game& game, RecordFile& file);
 // The file an image list entry of a section loads ("" for a block entry of slot 0).
 std::string blockImageFile(const Game& game, const std::string& name, int slot);
+std::string imageFileOf(const LevelInfo& level, RoomTag section, const std::string& name, int slot);
 void buildBackgroundLayer(Game& game);
 void loadBackdrop(Game& game, RecordFile& file);
+
+// The tables a section fills as the game fills them: the count up to the table's size,
+// the records read into entries 1.. (cash and energy items present); a section's edge
+// groups into their edges. Placing the baddies puts each at its start with its first
+// direction and frame.
+void setRoomObjects(RoomContent& room, const BlockSection& section);
+void setRoomObjects(RoomContent& room, const CoinSection& section);
+void setRoomObjects(RoomContent& room, const BackSection& section);
+void setRoomObjects(RoomContent& room, const EnergySection& section);
+void setRoomObjects(RoomContent& room, const BaddieSection& section);
+void setRoomEdges(RoomContent& room, const EdgeSection& section);
+void placeBaddies(RoomContent& room, bool allKillable);

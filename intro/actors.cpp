@@ -42,33 +42,33 @@ void moveActor(IntroActor& a) {
     a.delayCount += 1;
     if (a.delayCount > a.delay) a.delayCount = 1;
     int type = roundReal(a.moveType);
-    if (type < 1 || type > 8) return;
+    if (type < FIRST_MOVE_TYPE || type > LAST_MOVE_TYPE) return;
     // Move type 8 steps its frame on its speed instead of its delay count.
-    bool step = type == 8 ? a.speed == 2 : a.delayCount == 2;
+    bool step = type == MOVE_LEFT_AND_RIGHT ? a.speed == 2 : a.delayCount == 2;
     if (step) a.frame += 1;
     if (a.frame > a.firstFrame + a.frameSpan) a.frame = a.firstFrame;
     float s = a.speed;
     switch (type) {
-        case 1:
+        case MOVE_UP:
             a.y -= s;
             if (a.y < a.upY) a.y = a.downY;
             break;
-        case 2:
+        case MOVE_DOWN:
             a.y += s;
             if (a.y > a.downY) a.y = a.upY;
             break;
-        case 3:
+        case MOVE_LEFT:
             a.x -= s;
             if (a.x < a.leftX) a.x = a.rightX;
             break;
-        case 4:
+        case MOVE_RIGHT:
             a.x += s;
             if (a.x > a.rightX) a.x = a.leftX;
             break;
-        case 6: moveDiagonally(a, s); break;
-        case 7: bounce(a.y, a.dir, s, a.upY, a.downY); break;
-        case 8: bounce(a.x, a.dir, s, a.leftX, a.rightX); break;
-        default: break;  // 5 animates in place
+        case MOVE_DIAGONAL: moveDiagonally(a, s); break;
+        case MOVE_UP_AND_DOWN: bounce(a.y, a.dir, s, a.upY, a.downY); break;
+        case MOVE_LEFT_AND_RIGHT: bounce(a.x, a.dir, s, a.leftX, a.rightX); break;
+        default: break;  // MOVE_STANDING animates in place
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shared/images.h"
 #include "shared/limits.h"
 #include "shared/music.h"
+#include "shared/record_file.h"
 
 struct Pc;
 struct RecordFile;
@@ -77,10 +78,6 @@ struct Intro {
     // The replay timer holds a reference to this state: it must not outlive it.
     ~Intro();
 };
-
-// A real from the script taken to the nearest whole number (halves to even); a value
-// outside 16 bits is "Overflow".
-int roundReal(float value);
 
 // Runs one operation under the intro's policy; false when it failed and was skipped.
 template <class F>

@@ -5,20 +5,14 @@
 #include "intro/intro.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
+#include "shared/intro_script.h"
 #include "shared/record_file.h"
 
 namespace {
 
-constexpr const char* FRAME_DIR = "pics-256\\new\\bin\\ani\\";
-
-float readNumber(Intro& intro, RecordFile& file, float& into) {
-    attemptStep(intro, [&] { into = readReal(file); });
-    return into;
-}
-
-void readMidi(Intro& intro, RecordFile& file) {
-    attemptStep(intro, [&] { intro.musicName = readText(file); });
-    readNumber(intro, file, intro.musicSeconds);
+void playScriptMusic(Intro& intro, const IntroMusicSection& section) {
+    intro.musicName = section.name;
+    intro.musicSeconds = section.seconds;
     if (intro.musicOn != 0) attemptStep(intro, [&] { loadMusic(intro.pc, intro.music, intro.musicName); });
     // The null device is opened and the replay armed with music off too; playMusic then
     // does nothing.
@@ -31,64 +25,30 @@ void readMidi(Intro& intro, RecordFile& file) {
     attemptStep(intro, [&] { setTimerEnabled(intro.pc, true); });
 }
 
-void readTextBlock(Intro& intro, RecordFile& file, int block) {
-    IntroText scratch;
-    // Blocks beyond the fixed capacity are read and dropped, so the file stays in step.
-    IntroText& text = block <= MAX_TEXT_BLOCKS ? intro.texts.at(block) : scratch;
-    for (float* field : {&text.boxX1, &text.boxY1, &text.boxX2, &text.boxY2, &text.textStyle,
-                         &text.colourLow, &text.colourHigh, &text.unused, &text.scrollLimit,
-                         &text.lineCount})
-        readNumber(intro, file, *field);
-    int lineCount = 0;
-    if (!attemptStep(intro, [&] { lineCount = roundReal(text.lineCount); })) return;
-    // A line beyond maxLines cannot be stored and is not consumed; every later one would
-    // fail the same way, so the loop stops there.
-    int last = std::min(lineCount, intro.maxLines);
-    for (int j = 1; j <= last && !atEnd(file); ++j) {
-        attemptStep(intro, [&] {
-            if (block > MAX_TEXT_BLOCKS || j > MAX_TEXT_LINES) {
-                readText(file);
-                return;
-            }
-            introLine(intro, block, j) = readText(file);
-        });
-    }
-}
-
-void readTextSection(Intro& intro, RecordFile& file) {
-    float textCount = 0, maxLines = 0, ignored = 0;
-    readNumber(intro, file, textCount);
-    readNumber(intro, file, maxLines);
-    readNumber(intro, file, ignored);
+void setTexts(Intro& intro, const IntroTextSection& section) {
     intro.textCount = 0;
     intro.maxLines = 0;
     intro.texts.clear();
     intro.lines.clear();
     int blocks = 0, lines = 0;
     if (!attemptStep(intro, [&] {
-            blocks = roundReal(textCount);
-            lines = roundReal(maxLines);
+            blocks = roundReal(section.textCount);
+            lines = roundReal(section.maxLines);
             if (blocks < 0 || lines < 0) fail(ERR_SUBSCRIPT);
         }))
         return;
     intro.textCount = std::min(blocks, MAX_TEXT_BLOCKS);
     intro.maxLines = lines;
-    for (int i = 1; i <= blocks; ++i) {
-        if (atEnd(file)) break;  // a huge count over a short file
-        readTextBlock(intro, file, i);
+    // Blocks and lines beyond the fixed capacity were read and are dropped.
+    for (size_t i = 0; i < section.blocks.size() && i < static_cast<size_t>(MAX_TEXT_BLOCKS); ++i) {
+        const IntroTextRecord& from = section.blocks[i];
+        const int block = static_cast<int>(i) + 1;
+        IntroText& text = intro.texts.at(block);
+        text = IntroText{from.boxX1,     from.boxY1,      from.boxX2,  from.boxY2,       from.textStyle,
+                         from.colourLow, from.colourHigh, from.unused, from.scrollLimit, from.lineCount};
+        for (size_t j = 0; j < from.lines.size(); ++j)
+            attemptStep(intro, [&] { introLine(intro, block, static_cast<int>(j) + 1) = from.lines[j]; });
     }
-}
-
-void readFrameFile(Intro& intro, RecordFile& file) {
-    std::string name;
-    float slot = 0;
-    attemptStep(intro, [&] { name = readText(file); });
-    readNumber(intro, file, slot);
-    attemptStep(intro, [&] {
-        int s = roundReal(slot);
-        if (s < 0 || s > intro.frameImages.lastSlot) fail(ERR_SUBSCRIPT);
-        loadImageFile(gameFolder(intro.pc), intro.frameImages, s, FRAME_DIR + name + ".");
-    });
 }
 
 void startActor(IntroActor& a) {
@@ -98,43 +58,46 @@ void startActor(IntroActor& a) {
     a.delayCount = 0;
     int type = 0;
     attempt(FailurePolicy::SKIP, [&] { type = roundReal(a.moveType); });
-    if (type >= 1 && type <= 6) a.dir = static_cast<float>(type);
-    else if (type == 7) a.dir = 1;
-    else if (type == 8) a.dir = 2;
+    if (type >= MOVE_UP && type <= MOVE_DIAGONAL) a.dir = static_cast<float>(type);
+    else if (type == MOVE_UP_AND_DOWN) a.dir = 1;
+    else if (type == MOVE_LEFT_AND_RIGHT) a.dir = 2;
     else a.dir = 0;
 }
 
-void readBadSection(Intro& intro, RecordFile& file) {
-    float fileCount = 0, frameSlots = 0;
-    readNumber(intro, file, fileCount);
-    readNumber(intro, file, frameSlots);
+void setFramesAndActors(Intro& intro, const IntroBadSection& section) {
     attemptStep(intro, [&] {
-        int last = roundReal(frameSlots);
+        int last = roundReal(section.frameSlots);
         if (last < 0) fail(ERR_SUBSCRIPT);
         // Slots beyond the fixed capacity are dropped; the frames below it still load.
         intro.frameImages = makeSlotTable(SLOT_WORDS_SPRITE, std::min(last, MAX_FRAME_SLOTS));
     });
-    int files = 0;
-    attemptStep(intro, [&] { files = roundReal(fileCount); });
-    for (int f = 1; f <= files && !atEnd(file); ++f) readFrameFile(intro, file);
+    for (const IntroFrameFile& frame : section.files)
+        attemptStep(intro, [&] {
+            int s = roundReal(frame.slot);
+            if (s < 0 || s > intro.frameImages.lastSlot) fail(ERR_SUBSCRIPT);
+            loadImageFile(gameFolder(intro.pc), intro.frameImages, s, INTRO_FRAME_DIR + frame.name + ".");
+        });
 
-    float actorCount = 0;
-    readNumber(intro, file, actorCount);
-    int actors = 0;
     intro.actorCount = 0;
     intro.actors.clear();
-    attemptStep(intro, [&] { actors = std::max(0, roundReal(actorCount)); });
+    int actors = 0;
+    attemptStep(intro, [&] { actors = std::max(0, roundReal(section.actorCount)); });
     intro.actorCount = std::min(actors, MAX_ACTORS);
-    for (int i = 1; i <= actors; ++i) {
-        if (atEnd(file)) break;
-        IntroActor scratch;
-        IntroActor& a = i <= MAX_ACTORS ? intro.actors.at(i) : scratch;
-        for (float* field : {&a.startX, &a.startY, &a.moveType, &a.firstFrame, &a.frameSpan,
-                             &a.leftX, &a.upY, &a.rightX, &a.downY, &a.delay, &a.speed})
-            readNumber(intro, file, *field);
+    for (size_t i = 0; i < section.actors.size() && i < static_cast<size_t>(MAX_ACTORS); ++i) {
+        const IntroActorRecord& from = section.actors[i];
+        IntroActor& a = intro.actors.at(static_cast<int>(i) + 1);
+        a = IntroActor{from.startX, from.startY, from.moveType, from.firstFrame, from.frameSpan, from.leftX,
+                       from.upY,    from.rightX, from.downY,    from.delay,      from.speed};
     }
     for (int i = 1; i <= intro.actorCount; ++i) startActor(intro.actors.at(i));
 }
+
+struct SectionPlayer {
+    Intro& intro;
+    void operator()(const IntroMusicSection& s) const { playScriptMusic(intro, s); }
+    void operator()(const IntroTextSection& s) const { setTexts(intro, s); }
+    void operator()(const IntroBadSection& s) const { setFramesAndActors(intro, s); }
+};
 
 }  // namespace
 
@@ -144,14 +107,8 @@ std::string& introLine(Intro& intro, int block, int line) {
 }
 
 void readIntroSections(Intro& intro, RecordFile& file) {
-    for (int n = 1; n <= 3; ++n) {
-        std::string tag;
-        // A failed read leaves no tag, so a short file never reads a section twice.
-        attemptStep(intro, [&] { tag = readText(file); });
-        if (tag == "[midi]") readMidi(intro, file);
-        else if (tag == "[text]") readTextSection(intro, file);
-        else if (tag == "[bad]") readBadSection(intro, file);
-    }
+    for (const IntroSection& section : readIntroScript(file, intro.policy).sections)
+        std::visit(SectionPlayer{intro}, section);
 }
 
 void readIntroScript(Intro& intro) {

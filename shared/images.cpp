@@ -162,6 +162,10 @@ std::vector<Picture> framesOfImageData(std::span<const uint8_t> data, int slotWo
     return frames;
 }
 
+std::vector<Picture> framesOfImageData(std::string_view data, int slotWords) {
+    return framesOfImageData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()), slotWords);
+}
+
 std::string textImageFile(std::span<const uint16_t> words) {
     std::string text;
     for (size_t i = 0; i < words.size(); ++i) {

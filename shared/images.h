@@ -80,6 +80,7 @@ size_t announcedImageBytes(std::string_view fileBytes);
 std::string binaryImageFile(std::span<const uint8_t> data);
 // The frames of image data laid in slots of slotWords words, up to the first empty one.
 std::vector<Picture> framesOfImageData(std::span<const uint8_t> data, int slotWords);
+std::vector<Picture> framesOfImageData(std::string_view data, int slotWords);
 
 // The editor's text form of words: signed 16-bit items, sixteen a line.
 std::string textImageFile(std::span<const uint16_t> words);

@@ -87,6 +87,11 @@ std::string prepareMusicName(std::string name) {
     return name;
 }
 
+std::string musicFileName(const std::string& name) {
+    std::string prepared = prepareMusicName(name);
+    return prepared.substr(0, prepared.find('\0'));
+}
+
 void loadMusic(Pc& pc, MusicState& music, const std::string& name) { sendLoad(pc, music, name); }
 
 int16_t playMusic(Pc& pc, MusicState& music) {

@@ -23,6 +23,8 @@ std::string wordBytes(int value);
 
 // ".MID" added when the name has no point anywhere, then one NUL at the end.
 std::string prepareMusicName(std::string name);
+// The file the driver opens for a name: the prepared name up to its NUL.
+std::string musicFileName(const std::string& name);
 
 void loadMusic(Pc& pc, MusicState& music, const std::string& name);
 int16_t playMusic(Pc& pc, MusicState& music);

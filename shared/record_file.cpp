@@ -142,10 +142,18 @@ RecordFile recordFileFromData(std::string data) {
     return file;
 }
 
+RecordFile recordFileInMemory() {
+    RecordFile file;
+    file.mode = RecordMode::WRITE;
+    file.open = true;
+    file.inMemory = true;
+    return file;
+}
+
 void closeRecordFile(RecordFile& file) {
     if (!file.open) return;
     file.open = false;
-    if (file.mode == RecordMode::WRITE && !file.nullDevice) writeDosFileAtomically(file.folder, file.dosName, file.data);
+    if (file.mode == RecordMode::WRITE && !file.nullDevice && !file.inMemory) writeDosFileAtomically(file.folder, file.dosName, file.data);
 }
 
 int16_t readInteger(RecordFile& file) {
@@ -215,6 +223,12 @@ void writeItems(RecordFile& file, const Items& items) {
 
 void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items) { writeItems(file, items); }
 void writeRecord(RecordFile& file, const std::vector<RecordItem>& items) { writeItems(file, items); }
+
+int roundReal(float value) {
+    const double whole = std::nearbyint(static_cast<double>(value));
+    if (!(whole >= -32768.0 && whole <= 32767.0)) fail(ERR_OVERFLOW);  // NaN fails too
+    return static_cast<int>(whole);
+}
 
 std::string formatRealRecord(float value) {
     if (std::isnan(value)) return "0";

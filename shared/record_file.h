@@ -20,6 +20,7 @@ struct RecordFile {
     RecordMode mode = RecordMode::READ;
     bool open = false;
     bool nullDevice = false;
+    bool inMemory = false;  // records kept in data only, written nowhere
     std::string data;  // the whole file when reading, what was written when writing
     size_t position = 0;
 };
@@ -35,6 +36,9 @@ using RecordItem = std::variant<Integer, Long, Real, std::string>;
 RecordFile openRecordFile(const GameFolder& folder, std::string_view dosName, RecordMode mode);
 // A file open for reading over bytes already in memory (no name, nothing to close).
 RecordFile recordFileFromData(std::string data);
+// A file open for writing into memory: its data are the records written, and closing it
+// writes nothing.
+RecordFile recordFileInMemory();
 void closeRecordFile(RecordFile& file);
 
 // Reading from a closed file or one opened for writing is "Bad file mode"; past the end
@@ -51,6 +55,10 @@ bool atEnd(const RecordFile& file);
 // item is written as a single quote, so the record reads back.
 void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items);
 void writeRecord(RecordFile& file, const std::vector<RecordItem>& items);
+
+// A real taken to the nearest whole number (halves to even), as a count or a position
+// read as a real is used; a value outside 16 bits is "Overflow".
+int roundReal(float value);
 
 // Record form of a real: at most 7 significant digits, no leading 0 before the point,
 // exponent form (1.234568E+07) beyond seven digits.

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <map>
 
+#include "platform/dos_path.h"
+#include "shared/catalogue_file.h"
+#include "shared/images.h"
+#include "shared/palettes.h"
 #include "tools/backdrop_recipe.h"
-#include "tools/image_file.h"
+#include "tools/converters.h"
 #include "tools/palette_source.h"
 #include "tools/room_source.h"
 #include "tools/sound_effect.h"
@@ -32,69 +36,37 @@ std::vector<fs::path> sourcesIn(const fs::path& dir, const std::string& extensio
     return files;
 }
 
+// Every file goes into the game folder by its DOS name, the folders on the way made.
 struct Output {
-    fs::path gameDir;
+    GameFolder folder;
     std::vector<std::string> written;
     void write(const std::string& dosName, const std::string& bytes) {
-        writeWholeFile(hostPathIn(gameDir, dosName), bytes);
+        for (size_t at = dosName.find('\\'); at != std::string::npos; at = dosName.find('\\', at + 1))
+            makeDosDirectory(folder, dosName.substr(0, at));
+        writeDosFileAtomically(folder, dosName, bytes);
         written.push_back(dosName);
     }
 };
 
-struct Catalogue {
-    std::vector<std::string> back, blocks, coins, energy, backdrops;
-    std::vector<std::pair<std::string, int>> baddies, music;
-};
-
-std::string catalogueText(const Catalogue& c) {
-    std::string out;
-    auto names = [&](const char* tag, const std::vector<std::string>& list) {
-        out += quoted(tag) + "," + std::to_string(list.size());
-        for (const auto& n : list) out += "," + quoted(n);
-        out += "\r\n";
-    };
-    auto pairs = [&](const char* tag, const std::vector<std::pair<std::string, int>>& list) {
-        out += quoted(tag) + "," + std::to_string(list.size());
-        for (const auto& [n, v] : list) out += "," + quoted(n) + "," + std::to_string(v);
-        out += "\r\n";
-    };
-    out += quoted("PATH") + "," + quoted(EDIT_TILE_DIR) + "," + quoted(EDIT_SPRITE_DIR) + "," + quoted("backdrop\\") + "," +
-           quoted("music\\") + "\r\n";
-    names("[back]", c.back);
-    names("[blocks]", c.blocks);
-    pairs("[bad]", c.baddies);
-    names("[coins]", c.coins);
-    names("[energy]", c.energy);
-    pairs("[midi]", c.music);
-    names("[backround]", c.backdrops);
-    return out;
+void addEntry(CatalogueList& list, const std::string& name, int number = 0) {
+    if (!addCatalogueEntry(list, name, static_cast<int16_t>(number)))
+        throw SourceError("the editor's catalogue holds at most " + std::to_string(CATALOGUE_ENTRIES) + " names a kind");
 }
 
 }  // namespace
 
-fs::path hostPathIn(const fs::path& gameDir, const std::string& dosName) {
-    fs::path p = gameDir;
-    std::string part;
-    for (char c : dosName) {
-        if (c == '\\') {
-            if (!part.empty()) p /= part;
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty()) p /= part;
-    return p;
-}
-
 std::vector<std::string> buildGame(const fs::path& content, const fs::path& gameDir, const BuildOptions& options) {
-    Output out{gameDir, {}};
     fs::create_directories(gameDir);
-    fs::create_directories(gameDir / "temp");
+    Output out{GameFolder{gameDir.string()}, {}};
+    makeDosDirectory(out.folder, "temp");
     Catalogue catalogue;
+    catalogue.tileDir = EDIT_TILE_DIR;
+    catalogue.spriteDir = EDIT_SPRITE_DIR;
+    catalogue.backdropDir = "backdrop\\";
+    catalogue.musicDir = "music\\";
 
     Palette palette = readPaletteSource(content / "palette.txt");
-    out.write("newpal.dat", gamePaletteFile(palette));
+    out.write("newpal.dat", recordsOf([&](RecordFile& f) { writeGamePaletteFile(f, palette); }));
 
     // Images.
     Legend legend = readLegendFile(content / "legend.txt");
@@ -105,12 +77,12 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
         int words = slotWordsOf(sheet.kind);
         auto binary = [&]() {
             try {
-                return binaryFramesFile(sheet.frames, words);
+                return binaryImageFile(framesInSlots(sheet.frames, words));
             } catch (const std::exception& e) {
                 throw SourceError(file.string() + ": " + e.what());
             }
         };
-        auto text = [&](bool withCount) { return textImageFile(sheet.frames, textSlotWordsOf(sheet.kind), withCount); };
+        auto text = [&](bool withCount) { return textFramesFile(sheet.frames, textSlotWordsOf(sheet.kind), withCount); };
         switch (sheet.kind) {
             case ImageKind::BLOCK:
             case ImageKind::COIN:
@@ -119,18 +91,18 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
                 if (sheet.frames.size() != 1) throw SourceError(file.string() + ": a tile sheet holds one frame");
                 out.write("gfx\\" + sheet.name, binary());
                 out.write(EDIT_TILE_DIR + sheet.name, text(false));
-                auto& list = sheet.kind == ImageKind::BLOCK ? catalogue.blocks
-                             : sheet.kind == ImageKind::COIN ? catalogue.coins
-                             : sheet.kind == ImageKind::ENERGY ? catalogue.energy
-                                                               : catalogue.back;
-                list.push_back(sheet.name);
+                auto& list = sheet.kind == ImageKind::BLOCK ? catalogue.blockNames
+                             : sheet.kind == ImageKind::COIN ? catalogue.coinNames
+                             : sheet.kind == ImageKind::ENERGY ? catalogue.energyNames
+                                                               : catalogue.backNames;
+                addEntry(list, sheet.name);
                 break;
             }
             case ImageKind::BADDIE:
                 out.write("sprites\\" + sheet.name, binary());
                 out.write(INTRO_FRAME_DIR + sheet.name, binary());
                 out.write(EDIT_SPRITE_DIR + sheet.name, text(true));
-                catalogue.baddies.push_back({sheet.name, static_cast<int>(sheet.frames.size())});
+                addEntry(catalogue.baddieNames, sheet.name, static_cast<int>(sheet.frames.size()));
                 baddieFrames[sheet.name] = static_cast<int>(sheet.frames.size());
                 break;
             case ImageKind::PLAYER:
@@ -158,8 +130,8 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
         out.write(b.dosName, binaryImageFile(b.picture.pixels));
         if (b.withPalette) {
             std::string pal = b.dosName.substr(0, b.dosName.size() - 4) + ".pal";
-            out.write(pal, backdropPaletteFile(b.palette));
-            catalogue.backdrops.push_back(file.stem().string());
+            out.write(pal, recordsOf([&](RecordFile& f) { writeBackdropPaletteFile(f, b.palette); }));
+            addEntry(catalogue.backdropNames, file.stem().string());
         }
     }
 
@@ -170,7 +142,7 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
         out.write("music\\" + file.stem().string() + ".MID", t.midi);
         int period = static_cast<int>(std::ceil(t.seconds)) + 1;
         periods[file.stem().string()] = period;
-        catalogue.music.push_back({file.stem().string(), period});
+        addEntry(catalogue.musicNames, file.stem().string(), period);
     }
 
     for (const auto& file : sourcesIn(content / "sounds", ".sfx"))
@@ -178,7 +150,7 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
 
     // The level and its rooms.
     LevelData level = readLevelSource(content / "level.txt");
-    out.write("level.dat", withDosLineEnds(levelFileText(level)));
+    out.write("level.dat", levelFileText(level));
     for (const auto& file : sourcesIn(content / "rooms", ".room")) {
         RoomData room = readRoomSource(file, baddieFrames);
         if (room.musicPeriod == MUSIC_PERIOD_AUTO) {
@@ -189,7 +161,7 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
         out.write(level.roomDir + file.stem().string() + ".dat", roomFileText(room));
     }
 
-    out.write("files.lib", catalogueText(catalogue));
+    out.write("files.lib", recordsOf([&](RecordFile& f) { writeCatalogueFile(f, catalogue); }));
 
     // Plain text files, with the line ends the record reader expects.
     std::vector<fs::path> texts;
@@ -199,7 +171,7 @@ std::vector<std::string> buildGame(const fs::path& content, const fs::path& game
     for (const auto& file : texts) {
         std::string name = file.filename().string();
         bool playerFile = name == "hiscore.dat" || name == "Config.Def" || name == "timer.dat";
-        if (playerFile && !options.overwritePlayerFiles && fs::exists(hostPathIn(gameDir, name))) continue;
+        if (playerFile && !options.overwritePlayerFiles && dosFileExists(out.folder, name)) continue;
         out.write(name, withDosLineEnds(readWholeFile(file)));
     }
     return out.written;

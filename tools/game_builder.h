@@ -14,6 +14,3 @@ struct BuildOptions {
 // naming the file and line.
 std::vector<std::string> buildGame(const std::filesystem::path& contentDir, const std::filesystem::path& gameDir,
                                    const BuildOptions& options = {});
-
-// The host path of a DOS name inside the game directory (backslashes become folders).
-std::filesystem::path hostPathIn(const std::filesystem::path& gameDir, const std::string& dosName);

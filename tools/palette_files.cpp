@@ -1,45 +1,38 @@
 #include "tools/palette_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
-#include "tools/png_io.h"
-#include "tools/record_items.h"
+#include "shared/palettes.h"
+#include "tools/converters.h"
+#include "tools/source_text.h"
 
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error(p.string() + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// A palette file named on the command line, read through the shared reader; a failure
+// names the file.
+template <class Read>
+void readPaletteRecords(const std::filesystem::path& file, Read read) {
+    RecordFile records = recordsFrom(file);
+    try {
+        read(records);
+    } catch (const BasicError& error) {
+        throw std::runtime_error(file.string() + ": " + error.what());
+    }
 }
-
-uint8_t six(long v) { return static_cast<uint8_t>(std::clamp(v, 0L, 63L)); }
 
 }  // namespace
 
 Palette readAnyPalette(const std::filesystem::path& file) {
     if (file.extension() == ".txt") return readPaletteSource(file);
     Palette palette{};
-    RecordItems r{readAll(file), 0};
-    for (int e = 255; e >= 82; --e) {
-        long red = nextNumber(r), green = nextNumber(r), blue = nextNumber(r);
-        palette[static_cast<size_t>(e)] = {six(red), six(green), six(blue)};
-    }
+    readPaletteRecords(file, [&](RecordFile& records) { readGamePaletteFile(records, palette); });
     return palette;
 }
 
 void overlayBackdropPalette(Palette& palette, const std::filesystem::path& palFile) {
-    RecordItems r{readAll(palFile), 0};
-    for (int e = 0; e <= 82; ++e) {
-        long c = nextNumber(r);
-        palette[static_cast<size_t>(e)] = {six(c % 256), six((c / 256) % 256), six(c / 65536)};
-    }
+    readPaletteRecords(palFile, [&](RecordFile& records) { readBackdropPaletteFile(records, palette); });
 }
 
 MappedPicture mapFullScreenPicture(const std::vector<uint8_t>& rgba, const Palette& gamePalette) {
@@ -49,16 +42,16 @@ MappedPicture mapFullScreenPicture(const std::vector<uint8_t>& rgba, const Palet
         uint32_t key = static_cast<uint32_t>((rgba[i] >> 2) << 12 | (rgba[i + 1] >> 2) << 6 | (rgba[i + 2] >> 2));
         ++counts[key];
     }
-    auto rgbOf = [](uint32_t key) { return Rgb{static_cast<uint8_t>(key >> 12), static_cast<uint8_t>((key >> 6) & 63), static_cast<uint8_t>(key & 63)}; };
-    auto distance = [](Rgb a, Rgb b) {
-        long dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+    auto rgbOf = [](uint32_t key) { return Rgb6{static_cast<uint8_t>(key >> 12), static_cast<uint8_t>((key >> 6) & 63), static_cast<uint8_t>(key & 63)}; };
+    auto distance = [](Rgb6 a, Rgb6 b) {
+        long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
         return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
     };
     MappedPicture out;
     out.palette = gamePalette;
     // Greedy: each new entry goes to the colour that the entries so far serve worst,
     // weighted by how many pixels have it.
-    std::vector<std::pair<Rgb, long>> colours;
+    std::vector<std::pair<Rgb6, long>> colours;
     for (const auto& [key, n] : counts) colours.push_back({rgbOf(key), n});
     std::vector<long> nearest(colours.size());
     for (size_t i = 0; i < colours.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "tools/palette_source.h"
 
+// A failure in a file names it.
 Palette readAnyPalette(const std::filesystem::path& file);
 void overlayBackdropPalette(Palette& palette, const std::filesystem::path& palFile);
 

@@ -4,9 +4,9 @@
 
 namespace {
 
-Rgb readRgb(const std::vector<std::string>& words, size_t at, const std::filesystem::path& file, int line) {
-    Rgb c;
-    uint8_t* parts[3] = {&c.red, &c.green, &c.blue};
+Rgb6 readRgb(const std::vector<std::string>& words, size_t at, const std::filesystem::path& file, int line) {
+    Rgb6 c;
+    uint8_t* parts[3] = {&c.r, &c.g, &c.b};
     for (int k = 0; k < 3; ++k) {
         int v = parseNumber(words.at(at + static_cast<size_t>(k)), file, line);
         if (v < 0 || v > 63) sourceFail(file, line, "colour components are 0..63");
@@ -31,8 +31,8 @@ void applyPaletteLine(Palette& palette, const std::string& text, const std::file
     } else if (words[0] == "ramp" && words.size() == 9) {
         int first = readEntry(words[1], file, line);
         int last = readEntry(words[2], file, line);
-        Rgb a = readRgb(words, 3, file, line);
-        Rgb b = readRgb(words, 6, file, line);
+        Rgb6 a = readRgb(words, 3, file, line);
+        Rgb6 b = readRgb(words, 6, file, line);
         if (last < first) sourceFail(file, line, "a ramp runs from its first entry up to its last");
         int span = last - first;
         for (int e = first; e <= last; ++e) {
@@ -40,7 +40,7 @@ void applyPaletteLine(Palette& palette, const std::string& text, const std::file
                 if (span == 0) return from;
                 return static_cast<uint8_t>((from * (span - (e - first)) + to * (e - first) + span / 2) / span);
             };
-            palette[static_cast<size_t>(e)] = {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
+            palette[static_cast<size_t>(e)] = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
         }
     } else {
         sourceFail(file, line, "expected 'set <entry> r g b' or 'ramp <first> <last> r g b r g b'");
@@ -52,25 +52,6 @@ Palette readPaletteSource(const std::filesystem::path& file) {
     for (const auto& l : readSourceLines(file))
         if (!isBlankOrComment(l.text)) applyPaletteLine(palette, l.text, file, l.number);
     return palette;
-}
-
-std::string gamePaletteFile(const Palette& palette) {
-    std::string out;
-    for (int e = 255; e >= 82; --e) {
-        const Rgb& c = palette[static_cast<size_t>(e)];
-        out += std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + "\r\n";
-    }
-    return out;
-}
-
-std::string backdropPaletteFile(const Palette& palette) {
-    std::string out;
-    for (int e = 0; e <= 82; ++e) {
-        const Rgb& c = palette[static_cast<size_t>(e)];
-        long packed = c.red + 256L * c.green + 65536L * c.blue;
-        out += std::to_string(packed) + "\r\n";
-    }
-    return out;
 }
 
 uint8_t widen(uint8_t sixBit) { return static_cast<uint8_t>((sixBit << 2) | (sixBit >> 4)); }

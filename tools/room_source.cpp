@@ -17,13 +17,15 @@ struct CellMeaning {
     int dx = 0, dy = 0;
 };
 
-int imageSlot(std::vector<RoomImage>& images, const std::string& name) {
+int imageSlot(std::vector<GfxEntry>& images, const std::string& name) {
     for (const auto& i : images)
         if (i.name == name) return i.slot;
     int slot = static_cast<int>(images.size()) + 1;
-    images.push_back({name, slot});
+    images.push_back({name, static_cast<int16_t>(slot)});
     return slot;
 }
+
+int16_t small(int value) { return static_cast<int16_t>(value); }
 
 int sideIndex(const std::string& word) {
     if (word == "left") return 0;
@@ -34,8 +36,6 @@ int sideIndex(const std::string& word) {
 }
 
 }  // namespace
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 RoomData readRoomSource(const std::filesystem::path& file, const BaddieFrameCounts& baddieFrames) {
     RoomData room;
@@ -85,7 +85,7 @@ RoomData readRoomSource(const std::filesystem::path& file, const BaddieFrameCoun
                 int slot = 1;
                 for (const auto& img : room.baddieImages) slot += baddieFrames.at(img.name);
                 baddieSlots[w[1]] = slot;
-                room.baddieImages.push_back({w[1], slot});
+                room.baddieImages.push_back({w[1], small(slot)});
             }
             std::map<std::string, std::vector<int>> keys;
             for (size_t k = 2; k < w.size(); ++k) {
@@ -112,20 +112,19 @@ RoomData readRoomSource(const std::filesystem::path& file, const BaddieFrameCoun
                     sourceFail(file, l.number, "'bad' needs " + name + "= with " + std::to_string(count) + " value(s)");
                 return it->second;
             };
-            RoomBaddie b;
             int first = baddieSlots[w[1]];
             int span = keys.count("frames") ? key("frames", 1)[0] - 1 : frames->second - 1;
             const auto& at = key("at", 2);
             const auto& box = key("box", 4);
-            int f[15] = {at[0], at[1], key("move", 1)[0], key("value", 1)[0], key("killable", 1)[0],
-                         keys.count("shoots") ? key("shoots", 1)[0] : 0, first, span,
-                         box[0], box[1], box[2], box[3], key("type", 1)[0], key("delay", 1)[0], key("speed", 1)[0]};
-            std::copy(std::begin(f), std::end(f), b.fields);
+            BaddieRecord b{small(at[0]), small(at[1]), small(key("move", 1)[0]), small(key("value", 1)[0]),
+                           small(key("killable", 1)[0]), small(keys.count("shoots") ? key("shoots", 1)[0] : 0),
+                           small(first), small(span), small(box[0]), small(box[1]), small(box[2]), small(box[3]),
+                           small(key("type", 1)[0]), small(key("delay", 1)[0]), small(key("speed", 1)[0])};
             room.baddies.push_back(b);
         } else if (w[0] == "edge") {
             int side = w.size() > 1 ? sideIndex(w[1]) : -1;
             if (side < 0) sourceFail(file, l.number, "an edge is left, right, up or down");
-            room.edges[side].push_back({num(2), num(3)});
+            room.edges[static_cast<size_t>(side)].push_back({small(num(2)), small(num(3))});
         } else if (w[0] == "map") {
             mapSeen = true;
             for (int row = 0; row < MAP_ROWS; ++row) {
@@ -139,12 +138,13 @@ RoomData readRoomSource(const std::filesystem::path& file, const BaddieFrameCoun
                     auto it = cells.find(c);
                     if (it == cells.end()) sourceFail(file, lines[i].number, std::string("map character '") + c + "' has no meaning");
                     const CellMeaning& m = it->second;
-                    RoomObject o{col * CELL + m.dx, row * CELL + m.dy, m.imageKind, m.value};
+                    ValuedObject o{small(col * CELL + m.dx), small(row * CELL + m.dy), small(m.imageKind), small(m.value)};
+                    PlainObject plain{o.x, o.y, o.kind};
                     switch (m.kind) {
-                        case CellMeaning::BLOCK: room.blocks.push_back(o); break;
+                        case CellMeaning::BLOCK: room.blocks.push_back(plain); break;
                         case CellMeaning::COIN: room.coins.push_back(o); break;
                         case CellMeaning::ENERGY: room.energies.push_back(o); break;
-                        case CellMeaning::BACK: room.backs.push_back(o); break;
+                        case CellMeaning::BACK: room.backs.push_back(plain); break;
                     }
                 }
             }
@@ -156,52 +156,36 @@ RoomData readRoomSource(const std::filesystem::path& file, const BaddieFrameCoun
     return room;
 }
 
+namespace {
+
+template <class Section, class Object>
+Section sectionOf(const std::vector<GfxEntry>& images, const std::vector<Object>& objects) {
+    Section section;
+    section.images = images;
+    section.objects = objects;
+    section.count = static_cast<int16_t>(objects.size());
+    return section;
+}
+
+}  // namespace
+
+RoomFile roomFileOf(const RoomData& room) {
+    RoomFile file;
+    file.sections = {
+        BackdropSection{room.backdrop},
+        MusicSection{room.music, small(room.musicPeriod)},
+        sectionOf<BlockSection>(room.blockImages, room.blocks),
+        sectionOf<CoinSection>(room.coinImages, room.coins),
+        sectionOf<BackSection>(room.backImages, room.backs),
+        sectionOf<EnergySection>(room.energyImages, room.energies),
+        sectionOf<BaddieSection>(room.baddieImages, room.baddies),
+        edgeSectionOf(room.edges),
+    };
+    return file;
+}
+
 std::string roomFileText(const RoomData& room) {
-    std::string out;
-    auto line = [&](const std::string& text) { out += text + "\r\n"; };
-    auto images = [&](const std::vector<RoomImage>& list) {
-        line(std::to_string(list.size()));
-        for (const auto& i : list) line(quoted(i.name) + "," + std::to_string(i.slot));
-    };
-    auto objects = [&](const std::vector<RoomObject>& list, bool withValue) {
-        line(std::to_string(list.size()));
-        for (const auto& o : list)
-            line(std::to_string(o.x) + "," + std::to_string(o.y) + "," + std::to_string(o.kind) +
-                 (withValue ? "," + std::to_string(o.value) : ""));
-    };
-    // Every section is written, even an empty one: a section left out would keep the
-    // previous room's count over zeroed entries.
-    line(quoted("[backround]"));
-    line(quoted(room.backdrop));
-    line(quoted("[midi]"));
-    line(quoted(room.music) + "," + std::to_string(room.musicPeriod));
-    line(quoted("[blocks]"));
-    images(room.blockImages);
-    objects(room.blocks, false);
-    line(quoted("[coins]"));
-    images(room.coinImages);
-    objects(room.coins, true);
-    line(quoted("[back]"));
-    images(room.backImages);
-    objects(room.backs, false);
-    line(quoted("[energy]"));
-    images(room.energyImages);
-    objects(room.energies, true);
-    line(quoted("[bad]"));
-    images(room.baddieImages);
-    line(std::to_string(room.baddies.size()));
-    for (const auto& b : room.baddies) {
-        std::string r;
-        for (int k = 0; k < 15; ++k) r += (k ? "," : "") + std::to_string(b.fields[k]);
-        line(r);
-    }
-    line(quoted("[edges]"));
-    const char* names[4] = {"left", "right", "up", "down"};
-    for (int s = 0; s < 4; ++s) {
-        line(quoted(names[s]) + "," + std::to_string(room.edges[s].size()));
-        for (const auto& e : room.edges[s]) line(std::to_string(e.from) + "," + std::to_string(e.to));
-    }
-    return out;
+    return recordsOf([&](RecordFile& file) { writeRoomFile(file, roomFileOf(room)); });
 }
 
 LevelData readLevelSource(const std::filesystem::path& file) {
@@ -249,20 +233,18 @@ LevelData readLevelSource(const std::filesystem::path& file) {
     return level;
 }
 
+LevelFile levelFileOf(const LevelData& level) {
+    LevelFile file;
+    file.levelText = level.title;
+    file.info = LevelInfo{small(level.mapHeight), small(level.mapWidth), small(level.startX), small(level.startY),
+                          small(level.startEnergy), small(level.startRoomX), small(level.startRoomY), level.tileDir,
+                          level.spriteDir, level.musicDir, level.backdropDir, level.roomDir,
+                          roomFileName(level.startRoomX, level.startRoomY)};
+    for (const auto& row : level.rooms)
+        for (bool room : row) file.map.push_back(room ? 1 : 0);
+    return file;
+}
+
 std::string levelFileText(const LevelData& level) {
-    std::string out;
-    auto line = [&](const std::string& text) { out += text + "\r\n"; };
-    line(quoted(level.title));
-    line(std::to_string(level.mapHeight) + "," + std::to_string(level.mapWidth));
-    line(std::to_string(level.startX) + "," + std::to_string(level.startY) + "," + std::to_string(level.startEnergy) + ",0");
-    line(std::to_string(level.startRoomX) + "," + std::to_string(level.startRoomY));
-    line(quoted(level.tileDir) + "," + quoted("") + "," + quoted(level.spriteDir));
-    line(quoted(level.musicDir) + "," + quoted(level.backdropDir) + "," + quoted(level.roomDir));
-    line(quoted(roomFileName(level.startRoomX, level.startRoomY)));
-    for (const auto& row : level.rooms) {
-        std::string r;
-        for (size_t c = 0; c < row.size(); ++c) r += (c ? "," : "") + std::string(row[c] ? "1" : "0");
-        line(r);
-    }
-    return out;
+    return recordsOf([&](RecordFile& file) { writeLevelFile(file, levelFileOf(level)); });
 }

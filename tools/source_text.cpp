@@ -23,6 +23,8 @@ void writeWholeFile(const std::filesystem::path& file, const std::string& bytes)
     if (!out) throw SourceError(file.string() + ": cannot be written");
 }
 
+RecordFile recordsFrom(const std::filesystem::path& file) { return recordFileFromData(readWholeFile(file)); }
+
 std::vector<SourceLine> readSourceLines(const std::filesystem::path& file) {
     std::vector<SourceLine> lines;
     std::istringstream in(readWholeFile(file));

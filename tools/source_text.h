@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/record_file.h"
+
 struct SourceLine {
     int number = 0;
     std::string text;
@@ -34,3 +36,13 @@ int parseNumber(const std::string& word, const std::filesystem::path& file, int 
 
 // Text with every line ended by CR LF, as the programs' record reader expects.
 std::string withDosLineEnds(const std::string& text);
+
+// The records a writer of the shared formats produces, as bytes.
+template <class Write>
+std::string recordsOf(Write&& write) {
+    RecordFile file = recordFileInMemory();
+    write(file);
+    return file.data;
+}
+// The file's bytes read as records, for the shared readers.
+RecordFile recordsFrom(const std::filesystem::path& file);

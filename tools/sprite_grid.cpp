@@ -31,19 +31,19 @@ ImageKind imageKindNamed(const std::string& word) {
 int slotWordsOf(ImageKind kind) {
     switch (kind) {
         case ImageKind::BLOCK:
-        case ImageKind::ENERGY: return 405;
+        case ImageKind::ENERGY: return SLOT_WORDS_TILE;
         case ImageKind::COIN:
         case ImageKind::SHOT:
-        case ImageKind::SPARKLE: return 105;
-        case ImageKind::BACK: return 11;
+        case ImageKind::SPARKLE: return SLOT_WORDS_SMALL;
+        case ImageKind::BACK: return SLOT_WORDS_BACK;
         case ImageKind::BADDIE:
-        case ImageKind::PLAYER: return 1029;
+        case ImageKind::PLAYER: return SLOT_WORDS_SPRITE;
         case ImageKind::ART: return 0;
     }
     return 0;
 }
 
-int textSlotWordsOf(ImageKind kind) { return kind == ImageKind::BACK ? 1605 : slotWordsOf(kind); }
+int textSlotWordsOf(ImageKind kind) { return slotWordsOf(kind); }
 
 Picture mirrored(const Picture& picture) {
     Picture out = picture;

@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;  // row after row, palette entries; 0 is transparent
-};
+#include "shared/images.h"
 
 // What an image is for: it fixes the slot size and where the builder puts the file.
 enum class ImageKind { BLOCK, COIN, ENERGY, BACK, BADDIE, PLAYER, SHOT, SPARKLE, ART };
@@ -34,6 +30,6 @@ Legend readLegendFile(const std::filesystem::path& file);
 SpriteSheet readSpriteSheet(const std::filesystem::path& file, const Legend& shared);
 
 ImageKind imageKindNamed(const std::string& word);
-int slotWordsOf(ImageKind kind);            // the engine's slot size
-int textSlotWordsOf(ImageKind kind);        // the editor's text form size
+int slotWordsOf(ImageKind kind);            // the game's slot size
+int textSlotWordsOf(ImageKind kind);        // the editor's text form size (the same)
 Picture mirrored(const Picture& picture);

@@ -90,13 +90,14 @@ uint8_t paeth(int a, int b, int c) {
 
 }  // namespace
 
-bool writeRgbaAsPng(const std::string& path, const uint8_t* rgba, int width, int height) {
+bool writeRgbaAsPng(const std::string& path, const uint8_t* rgba, int width, int height, bool withAlpha) {
+    const size_t channels = withAlpha ? 4 : 3;
     std::string raw;
-    raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * 3 + 1));
+    raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * channels + 1));
     for (int y = 0; y < height; ++y) {
         raw += '\0';  // no filter
         const uint8_t* in = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-        for (int x = 0; x < width; ++x) raw.append(reinterpret_cast<const char*>(in + x * 4), 3);
+        for (int x = 0; x < width; ++x) raw.append(reinterpret_cast<const char*>(in + x * 4), channels);
     }
     std::string z = "\x78\x01";
     for (size_t at = 0; at == 0 || at < raw.size(); at += LARGEST_STORED_BLOCK) {
@@ -114,7 +115,8 @@ bool writeRgbaAsPng(const std::string& path, const uint8_t* rgba, int width, int
     std::string header;
     putBigEndian(header, static_cast<uint32_t>(width));
     putBigEndian(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+    // 8 bits, RGB or RGBA, deflate, no filter, no interlace
+    header += std::string(withAlpha ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
     std::string file(reinterpret_cast<const char*>(SIGNATURE), sizeof SIGNATURE);
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", z);

@@ -7,9 +7,7 @@
 namespace {
 
 std::string written(const Catalogue& catalogue) {
-    RecordFile out;
-    out.mode = RecordMode::WRITE;
-    out.open = true;
+    RecordFile out = recordFileInMemory();
     writeCatalogueFile(out, catalogue);
     return out.data;
 }

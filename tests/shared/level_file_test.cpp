@@ -8,9 +8,7 @@
 namespace {
 
 std::string written(const LevelFile& level) {
-    RecordFile out;
-    out.mode = RecordMode::WRITE;
-    out.open = true;
+    RecordFile out = recordFileInMemory();
     writeLevelFile(out, level);
     return out.data;
 }

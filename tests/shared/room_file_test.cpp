@@ -10,9 +10,7 @@ namespace {
 
 // The records a writer produced, without touching a disk.
 std::string written(const RoomFile& room) {
-    RecordFile out;
-    out.mode = RecordMode::WRITE;
-    out.open = true;
+    RecordFile out = recordFileInMemory();
     writeRoomFile(out, room);
     return out.data;
 }

@@ -7,9 +7,7 @@
 namespace {
 
 std::string written(const StateFile& state) {
-    RecordFile out;
-    out.mode = RecordMode::WRITE;
-    out.open = true;
+    RecordFile out = recordFileInMemory();
     writeStateFile(out, state);
     return out.data;
 }

@@ -17,9 +17,9 @@ TEST(BackdropRecipe, StepsPaintTheScreenOverItsOwnPalette) {
     Backdrop b = readBackdropRecipe(dir.path / "sky.recipe", game, art);
     EXPECT_EQ(b.dosName, "backdrop\\sky.bin");
     EXPECT_TRUE(b.withPalette);
-    EXPECT_EQ(b.palette[9], (Rgb{63, 0, 0}));
-    EXPECT_EQ(b.palette[5], (Rgb{0, 0, 0}));
-    EXPECT_EQ(b.palette[200], (Rgb{1, 2, 3}));
+    EXPECT_EQ(b.palette[9], (Rgb6{63, 0, 0}));
+    EXPECT_EQ(b.palette[5], (Rgb6{0, 0, 0}));
+    EXPECT_EQ(b.palette[200], (Rgb6{1, 2, 3}));
     auto at = [&](int x, int y) { return b.picture.pixels[static_cast<size_t>(y * 320 + x)]; };
     EXPECT_EQ(at(0, 0), 1);      // the top of the gradient
     EXPECT_EQ(at(5, 99), 4);     // its foot

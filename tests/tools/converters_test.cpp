@@ -6,10 +6,10 @@
 #include <set>
 
 #include "tools/converters.h"
-#include "tools/image_file.h"
+#include "shared/images.h"
 #include "tools/palette_files.h"
 #include "tools/palette_source.h"
-#include "tools/png_io.h"
+#include "tools/converters.h"
 #include "tools_helpers.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ TEST(Converters, PngToImageFileToPngKeepsThePixels) {
 
     auto frames = picturesFromSheet(readPng(dir.path / "in.png"), 2, palette);
     std::string file = binaryFramesFile(frames, 1029);
-    auto back = framesFromData(binaryImageData(file), 1029);
+    auto back = framesOfImageData(binaryImageData(file), 1029);
     ASSERT_EQ(back.size(), 2u);
     writePalettePng(dir.path / "out.png", sheetOfFrames(back), palette, true);
 
@@ -64,14 +64,14 @@ TEST(Converters, PngToImageFileToPngKeepsThePixels) {
 
 TEST(Converters, TextImageFormHoldsTheSameWords) {
     Picture p{3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
-    std::string text = textImageFile({p}, 405, false);
+    std::string text = textFramesFile({p}, 405, false);
     EXPECT_EQ(text.substr(0, 19), "24,3,513,1027,1541,");
     size_t items = 1;
     for (char c : text) items += c == ',' || c == '\n';
     EXPECT_EQ(items - 1, 405u);
     // A baddie file starts with its frame count; a word of 0xFFxx is written as negative.
     Picture q{2, 1, {8, 255}};
-    std::string baddie = textImageFile({q, q}, 1029, true);
+    std::string baddie = textFramesFile({q, q}, 1029, true);
     EXPECT_EQ(baddie.substr(0, 15), "2,0\r\n16,1,-248,");  // pixels 8 and 255 make the word 0xFF08
 }
 
@@ -83,21 +83,21 @@ TEST(Converters, FullScreenPictureKeepsItsColours) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             uint8_t* px = &rgba[static_cast<size_t>((y * 320 + x) * 4)];
-            Rgb c = x < 300 ? Rgb{static_cast<uint8_t>((x / 5) % 64), static_cast<uint8_t>(20 + (x / 5) % 7), 33}
+            Rgb6 c = x < 300 ? Rgb6{static_cast<uint8_t>((x / 5) % 64), static_cast<uint8_t>(20 + (x / 5) % 7), 33}
                             : palette[static_cast<size_t>(100 + y % 10)];
-            px[0] = widen(c.red);
-            px[1] = widen(c.green);
-            px[2] = widen(c.blue);
+            px[0] = widen(c.r);
+            px[1] = widen(c.g);
+            px[2] = widen(c.b);
             px[3] = 255;
         }
     MappedPicture m = mapFullScreenPicture(rgba, palette);
     ASSERT_EQ(m.pixels.size(), 64000u);
     for (int e = 83; e <= 255; ++e) EXPECT_EQ(m.palette[static_cast<size_t>(e)], palette[static_cast<size_t>(e)]);
     for (size_t i = 0; i < m.pixels.size(); ++i) {
-        const Rgb& c = m.palette[m.pixels[i]];
-        ASSERT_EQ(widen(c.red), rgba[i * 4]) << i;
-        ASSERT_EQ(widen(c.green), rgba[i * 4 + 1]) << i;
-        ASSERT_EQ(widen(c.blue), rgba[i * 4 + 2]) << i;
+        const Rgb6& c = m.palette[m.pixels[i]];
+        ASSERT_EQ(widen(c.r), rgba[i * 4]) << i;
+        ASSERT_EQ(widen(c.g), rgba[i * 4 + 1]) << i;
+        ASSERT_EQ(widen(c.b), rgba[i * 4 + 2]) << i;
     }
 }
 
@@ -110,7 +110,7 @@ TEST(Converters, PalettesReadFromAGameDirectory) {
     Palette back = readAnyPalette(dir.path / "newpal.dat");
     for (int e = 82; e <= 255; ++e) EXPECT_EQ(back[static_cast<size_t>(e)], p[static_cast<size_t>(e)]) << e;
     overlayBackdropPalette(back, dir.path / "x.pal");
-    EXPECT_EQ(back[5], (Rgb{1, 2, 3}));
+    EXPECT_EQ(back[5], (Rgb6{1, 2, 3}));
 }
 
 TEST(Converters, TheProgramsConvertBothWays) {

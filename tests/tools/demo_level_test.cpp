@@ -24,9 +24,9 @@ TEST(DemoLevel, ShowsEverythingTheGameCanDo) {
         RoomData room = readRoomSource(e.path(), frames);
         ++rooms;
         for (const auto& b : room.baddies) {
-            moveTypes.insert(b.fields[2]);
-            killable.insert(b.fields[4]);
-            badTypes.insert(b.fields[12]);
+            moveTypes.insert(b.moveType);
+            killable.insert(b.killable);
+            badTypes.insert(b.badType);
         }
         coins += static_cast<int>(room.coins.size());
         energy += static_cast<int>(room.energies.size());

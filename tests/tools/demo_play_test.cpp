@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "tools/palette_source.h"
-#include "tools/png_io.h"
+#include "tools/converters.h"
 #include "tools_helpers.h"
 
 namespace fs = std::filesystem;
@@ -143,12 +143,12 @@ TEST(DemoPlay, TheIntroShowsItsTitleWithMusic) {
     EXPECT_GT(colours.size(), 20u);
     // The lettering of the title, in the brightest of its fire colours, across the top.
     Palette palette = readPaletteSource(contentDir() / "palette.txt");
-    const Rgb& fire = palette[190];
+    const Rgb6& fire = palette[190];
     int lettering = 0;
     for (int y = 4; y < 36; ++y)
         for (int x = 64; x < 256; ++x) {
             const uint8_t* px = &shot.rgba[static_cast<size_t>((y * 320 + x) * 4)];
-            lettering += px[0] == widen(fire.red) && px[1] == widen(fire.green) && px[2] == widen(fire.blue);
+            lettering += px[0] == widen(fire.r) && px[1] == widen(fire.g) && px[2] == widen(fire.b);
         }
     EXPECT_GT(lettering, 50);
     if (run.output.find("soundfont") != std::string::npos || run.output.find("music is silent") != std::string::npos)

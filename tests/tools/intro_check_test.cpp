@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tools/image_file.h"
+#include "shared/images.h"
 #include "tools/intro_check.h"
 #include "tools_helpers.h"
 

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-#include "tools/image_file.h"
+#include "shared/images.h"
 #include "tools/level_check.h"
+#include "shared/limits.h"
 #include "tools_helpers.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct Fixture {
         dir.write("sprites/bat", binaryFramesFile(std::vector<Picture>(2, solid(20, 12)), 1029));
         // Written by hand, since the builder's writer refuses an image too large for its slot.
         std::vector<uint8_t> block;
-        for (uint16_t w : spriteWords(solid(blockSize, blockSize))) {
+        for (uint16_t w : spriteImageWords(solid(blockSize, blockSize))) {
             block.push_back(static_cast<uint8_t>(w & 0xFF));
             block.push_back(static_cast<uint8_t>(w >> 8));
         }
@@ -101,10 +102,18 @@ TEST(LevelCheck, EachRuleFindsItsFault) {
          "up opening 100..140 leads to no room"},
         {"too many baddies",
          [](Fixture& f) {
-             f.badLeft = "\"[bad]\",1,\"bat\",1,11\r\n";
-             for (int i = 0; i < 11; ++i) f.badLeft += "50,50,8,5,-1,0,1,1,0,0,300,0,0,4,1\r\n";
+             f.badLeft = "\"[bad]\",1,\"bat\",1," + std::to_string(MAX_BADDIES + 1) + "\r\n";
+             for (int i = 0; i <= MAX_BADDIES; ++i) f.badLeft += "50,50,8,5,-1,0,1,1,0,0,300,0,0,4,1\r\n";
          },
-         "11 baddies, more than the game's 10"},
+         "51 baddies, more than the game's 50"},
+        {"too many back items",
+         [](Fixture& f) {
+             f.extraLeft = "\"[back]\",1,\"b\",1," + std::to_string(MAX_BACK_ITEMS + 1) + "\r\n";
+             for (int i = 0; i <= MAX_BACK_ITEMS; ++i) f.extraLeft += "10,10,1\r\n";
+         },
+         "21 back items, more than the game's 20"},
+        {"a room without blocks", [](Fixture& f) { f.blocksRight = ""; },
+         "room0201.dat: has no [blocks] section, so the blocks of the room before stand unseen"},
         {"too many openings on an edge",
          [](Fixture& f) {
              f.edgesLeft = "\"[edges]\",\"left\",0,\"right\",6,120,168,1,2,3,4,5,6,7,8,9,10,\"up\",0,\"down\",0\r\n";

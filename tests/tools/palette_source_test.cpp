@@ -9,10 +9,10 @@ TEST(PaletteSource, RampsRunEvenlyAndComponentsStaySixBit) {
     TempDir dir;
     dir.write("p.txt", "ramp 100 103  0 0 0  63 30 3   # a remark\nset 255 1 2 3\n");
     Palette p = readPaletteSource(dir.path / "p.txt");
-    EXPECT_EQ(p[100], (Rgb{0, 0, 0}));
-    EXPECT_EQ(p[101], (Rgb{21, 10, 1}));
-    EXPECT_EQ(p[103], (Rgb{63, 30, 3}));
-    EXPECT_EQ(p[255], (Rgb{1, 2, 3}));
+    EXPECT_EQ(p[100], (Rgb6{0, 0, 0}));
+    EXPECT_EQ(p[101], (Rgb6{21, 10, 1}));
+    EXPECT_EQ(p[103], (Rgb6{63, 30, 3}));
+    EXPECT_EQ(p[255], (Rgb6{1, 2, 3}));
     std::string newpal = gamePaletteFile(p);
     EXPECT_EQ(newpal.substr(0, 7), "1,2,3\r\n");  // entry 255 comes first
     size_t records = 0;

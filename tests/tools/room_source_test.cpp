@@ -27,9 +27,9 @@ TEST(RoomSource, MapCellsBecomeObjectsAndEverySectionIsWritten) {
     // The second baddie kind's frames follow the first kind's four.
     ASSERT_EQ(room.baddieImages.size(), 2u);
     EXPECT_EQ(room.baddieImages[1].slot, 5);
-    EXPECT_EQ(room.baddies[1].fields[6], 5);
-    EXPECT_EQ(room.baddies[1].fields[7], 1);
-    EXPECT_EQ(room.baddies[0].fields[4], -1);
+    EXPECT_EQ(room.baddies[1].firstFrame, 5);
+    EXPECT_EQ(room.baddies[1].frameSpan, 1);
+    EXPECT_EQ(room.baddies[0].killable, -1);
 
     std::string text = roomFileText(room);
     for (const char* tag : {"\"[backround]\"\r\n\"dusk\"", "\"[midi]\"\r\n\"dusk\",30", "\"[blocks]\"", "\"[coins]\"",

@@ -1,7 +1,7 @@
 // Sprite and tile sheets: what a grid becomes, and mistakes reported with the file and line.
 #include <gtest/gtest.h>
 
-#include "tools/image_file.h"
+#include "shared/images.h"
 #include "tools/sprite_grid.h"
 #include "sources_helpers.h"
 #include "tools_helpers.h"
@@ -16,7 +16,7 @@ TEST(SpriteSheet, FramesMirrorsAndCopies) {
     EXPECT_EQ(s.frames[1].pixels, (std::vector<uint8_t>{0, 101, 100, 100, 100, 0}));
     EXPECT_EQ(s.frames[2].pixels, s.frames[0].pixels);
     // As the programs hold it: width × 8, height, pixels two to a word, low byte left.
-    EXPECT_EQ(spriteWords(s.frames[0]), (std::vector<uint16_t>{24, 2, 101 << 8 | 100, 0 << 8 | 0, 100 << 8 | 100}));
+    EXPECT_EQ(spriteImageWords(s.frames[0]), (std::vector<uint16_t>{24, 2, 101 << 8 | 100, 0 << 8 | 0, 100 << 8 | 100}));
 }
 
 TEST(SpriteSheet, MistakesNameTheLine) {

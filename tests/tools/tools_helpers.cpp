@@ -10,9 +10,24 @@
 #include <sstream>
 
 #include "platform/error.h"
+#include "shared/palettes.h"
+#include "tools/converters.h"
 #include "tools/game_builder.h"
+#include "tools/source_text.h"
 
 namespace fs = std::filesystem;
+
+std::string gamePaletteFile(const Palette& palette) {
+    return recordsOf([&](RecordFile& f) { writeGamePaletteFile(f, palette); });
+}
+
+std::string backdropPaletteFile(const Palette& palette) {
+    return recordsOf([&](RecordFile& f) { writeBackdropPaletteFile(f, palette); });
+}
+
+std::string binaryFramesFile(const std::vector<Picture>& frames, int slotWords) {
+    return binaryImageFile(framesInSlots(frames, slotWords));
+}
 
 fs::path contentDir() { return fs::path(BRANNOCH_SOURCE_DIR) / "content"; }
 

@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "shared/images.h"
 #include "support/temp_dir.h"
+#include "tools/palette_source.h"
 
 std::filesystem::path contentDir();
+
+// Fixture files made by the shared writers.
+std::string gamePaletteFile(const Palette& palette);
+std::string backdropPaletteFile(const Palette& palette);
+std::string binaryFramesFile(const std::vector<Picture>& frames, int slotWords);
 
 // The demo game built from content/ into dir (player files included).
 void buildDemoInto(const std::filesystem::path& dir);

@@ -1,8 +1,8 @@
 // check_level <game dir> [level file]: lists what would spoil the level (and the intro's
 // script, when the game directory has one) for a player.
 #include <cstdio>
-#include <filesystem>
 
+#include "platform/dos_path.h"
 #include "tools/intro_check.h"
 #include "tools/level_check.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto problems = checkLevel(argv[1], argc > 2 ? argv[2] : "level.dat");
-    if (std::filesystem::exists(std::filesystem::path(argv[1]) / "Intro.Dat"))
+    if (dosFileExists(GameFolder{argv[1]}, "Intro.Dat"))
         for (const auto& p : checkIntro(argv[1])) problems.push_back(p);
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!problems.empty()) return 1;

@@ -5,10 +5,10 @@
 #include <exception>
 #include <string>
 
+#include "shared/images.h"
+#include "shared/limits.h"
 #include "tools/converters.h"
-#include "tools/image_file.h"
 #include "tools/palette_files.h"
-#include "tools/png_io.h"
 #include "tools/source_text.h"
 
 int main(int argc, char** argv) {
@@ -29,18 +29,21 @@ int main(int argc, char** argv) {
     try {
         Palette p = readAnyPalette(palette);
         if (!pal.empty()) overlayBackdropPalette(p, pal);
-        auto data = binaryImageData(readWholeFile(in));
-        if (data.size() == 64000 && slot == 0) {
+        const std::string file = readWholeFile(in);
+        if (announcedImageBytes(file) > file.size() - 7) throw std::runtime_error(in + ": shorter than its header says");
+        const std::string_view bytes = binaryImageData(file);
+        const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+        if (data.size() == PICTURE_BYTES && slot == 0) {
             writePalettePng(out, Picture{320, 200, data}, p, false);
             return 0;
         }
         if (slot == 0)
-            for (int words : {1029, 405, 105, 11})
+            for (int words : {SLOT_WORDS_SPRITE, SLOT_WORDS_TILE, SLOT_WORDS_SMALL, SLOT_WORDS_BACK})
                 if (data.size() % static_cast<size_t>(words * 2) == 0) {
                     slot = words;
                     break;
                 }
-        auto frames = framesFromData(data, slot);
+        auto frames = framesOfImageData(data, slot);
         if (frames.empty()) throw std::runtime_error("the file holds no image");
         Picture sheet = sheetOfFrames(frames);
         writePalettePng(out, sheet, p, true);

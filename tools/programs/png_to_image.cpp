@@ -6,10 +6,9 @@
 #include <exception>
 #include <string>
 
+#include "shared/images.h"
 #include "tools/converters.h"
-#include "tools/image_file.h"
 #include "tools/palette_files.h"
-#include "tools/png_io.h"
 #include "tools/source_text.h"
 
 int main(int argc, char** argv) {
@@ -33,8 +32,8 @@ int main(int argc, char** argv) {
         ImageKind k = imageKindNamed(kind);
         Palette pal = readAnyPalette(palette);
         std::vector<Picture> pictures = picturesFromSheet(readPng(in), frames, pal);
-        writeWholeFile(out, text ? textImageFile(pictures, textSlotWordsOf(k), k == ImageKind::BADDIE)
-                                 : binaryFramesFile(pictures, slotWordsOf(k)));
+        writeWholeFile(out, text ? textFramesFile(pictures, textSlotWordsOf(k), k == ImageKind::BADDIE)
+                                 : binaryImageFile(framesInSlots(pictures, slotWordsOf(k))));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

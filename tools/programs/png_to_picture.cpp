@@ -4,9 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "tools/image_file.h"
+#include "shared/images.h"
+#include "shared/palettes.h"
+#include "tools/converters.h"
 #include "tools/palette_files.h"
-#include "tools/png_io.h"
 #include "tools/source_text.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
         if (png.width != 320 || png.height != 200) throw std::runtime_error("a full-screen picture is 320 x 200");
         MappedPicture m = mapFullScreenPicture(png.rgba, readAnyPalette(palette));
         writeWholeFile(bin, binaryImageFile(m.pixels));
-        writeWholeFile(pal, backdropPaletteFile(m.palette));
+        writeWholeFile(pal, recordsOf([&](RecordFile& f) { writeBackdropPaletteFile(f, m.palette); }));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
