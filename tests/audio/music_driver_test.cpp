@@ -72,6 +72,8 @@ TEST(MusicDriver, MissingOrBrokenSongsPlayNothing) {
         {"missing", dir.put("here.mid", midiFile(2)) + "x"},
         {"not MIDI", dir.put("text.mid", "this is no song")},
         {"cut short", dir.put("short.mid", midiFile(2).substr(0, 20))},
+        // A song that would play, reached by a name that climbs out of the game folder.
+        {"outside the game folder", "..\\" + dir.path.filename().string() + "\\" + dir.put("real.mid", midiFile(2))},
     };
     for (const Case& c : cases) {
         std::vector<int16_t> out = playedSong(*pc, c.dosName);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace intro_e2e;
 
-void writeGameFiles(const GameDir& dir) {
+void writeGameFiles(const TempDir& dir) {
     std::vector<std::string> palette;
     for (int i = 0; i < 174; ++i) palette.push_back("20,30,40");
     dir.writeLines("newpal.dat", palette);
@@ -28,19 +28,19 @@ void writeGameFiles(const GameDir& dir) {
 }
 
 TEST(IntroChain, PlayStartsTheGameOnTheNamedLevel) {
-    GameDir dir;
+    TempDir dir;
     writeGameFiles(dir);
     dir.write("input.txt", "== intro\n@2 type p\n== engine\n");
     RunResult r = runProgram(dir, BRANNOCH_QVINTRO_PATH, {"castle.dat"},
-                             {{"BRANNOCH_INPUT", dir.path("input.txt").string()},
-                              {"BRANNOCH_TRACE", dir.path("trace.txt").string()},
-                              {"BRANNOCH_SHOTS", dir.root.string()},
+                             {{"BRANNOCH_INPUT", (dir / "input.txt").string()},
+                              {"BRANNOCH_TRACE", (dir / "trace.txt").string()},
+                              {"BRANNOCH_SHOTS", dir.path.string()},
                               {"BRANNOCH_SHOT_AT", "1,last"},
                               {"BRANNOCH_MAX_FRAMES", "5"}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("temp/null"), "\"CASTLE.DAT\"\r\n");
     for (const char* shot : {"1-intro-1.png", "1-intro-last.png", "2-engine-1.png", "2-engine-last.png"})
-        EXPECT_TRUE(dir.exists(shot)) << shot;
+        EXPECT_TRUE(dir.has(shot)) << shot;
     std::istringstream trace(dir.read("trace.txt"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(trace, line);) lines.push_back(line);
@@ -48,7 +48,7 @@ TEST(IntroChain, PlayStartsTheGameOnTheNamedLevel) {
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].rfind("frame=" + std::to_string(i + 1) + " room=1,1 x=100 ", 0), 0u) << lines[i];
     EXPECT_NE(lines[0].find(" energy=300 "), std::string::npos) << lines[0];
-    EXPECT_FALSE(dir.exists("test"));
+    EXPECT_FALSE(dir.has("test"));
 }
 
 }  // namespace

@@ -15,15 +15,15 @@ const std::vector<std::string> TWO_BLOCKS = {
     "\"[text]\"", "2,2,0", "0,10,300,60,1,100,110,0,400,1", "\"FIRST\"", "0,120,300,199,3,90,99,0,400,1",
     "\"SECOND\""};
 
-RunResult runIntro(const GameDir& dir, const std::string& input, std::map<std::string, std::string> env = {},
+RunResult runIntro(const TempDir& dir, const std::string& input, std::map<std::string, std::string> env = {},
                    std::vector<std::string> arguments = {}) {
     dir.write("input.txt", input);
-    env["BRANNOCH_INPUT"] = dir.path("input.txt").string();
+    env["BRANNOCH_INPUT"] = (dir / "input.txt").string();
     return runProgram(dir, QVINTRO, arguments, env);
 }
 
 TEST(IntroLaunch, PlayWritesTheArgumentInCapitalsBeforeTheGameStarts) {
-    GameDir dir;
+    TempDir dir;
     dir.writeLines("Intro.Dat", TWO_BLOCKS);
     dir.write("temp/keep", "");
     // A stand-in for the game that shows what it found when it started.
@@ -31,12 +31,12 @@ TEST(IntroLaunch, PlayWritesTheArgumentInCapitalsBeforeTheGameStarts) {
     RunResult r = runIntro(dir, "@2 type P\n", {}, {"  castle.dat"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("seen.txt"), "\"CASTLE.DAT\"\r\nstarted with []\n");
-    EXPECT_FALSE(dir.exists("test"));
+    EXPECT_FALSE(dir.has("test"));
     EXPECT_EQ(r.out.find("Bad command"), std::string::npos);
 }
 
 TEST(IntroLaunch, ADoubleQuoteInTheArgumentIsHandedOverAsASingleQuote) {
-    GameDir dir;
+    TempDir dir;
     dir.writeLines("Intro.Dat", TWO_BLOCKS);
     dir.write("temp/keep", "");
     dir.writeExecutable("data.dat", "#!/bin/sh\ncat temp/null > seen.txt\n");
@@ -47,7 +47,7 @@ TEST(IntroLaunch, ADoubleQuoteInTheArgumentIsHandedOverAsASingleQuote) {
 
 TEST(IntroLaunch, ReadmeAndConfigurationReplaceTheIntroToo) {
     for (const auto& [key, program] : {std::pair{"r", "readme.com"}, std::pair{"C", "config.exe"}}) {
-        GameDir dir;
+        TempDir dir;
         dir.writeLines("Intro.Dat", TWO_BLOCKS);
         dir.write("temp/keep", "");
         dir.writeExecutable(program, "#!/bin/sh\ncat temp/null > seen.txt\n");
@@ -58,7 +58,7 @@ TEST(IntroLaunch, ReadmeAndConfigurationReplaceTheIntroToo) {
 }
 
 TEST(IntroLaunch, QuitShowsTheReadmeAndLeavesTheBlockNumberInTest) {
-    GameDir dir;
+    TempDir dir;
     dir.writeLines("Intro.Dat", TWO_BLOCKS);
     dir.write("readme.txt", "HOW TO PLAY\r\n");
     // x is read by block 1 and ignored, q by block 2; the space answers the pause.
@@ -67,30 +67,30 @@ TEST(IntroLaunch, QuitShowsTheReadmeAndLeavesTheBlockNumberInTest) {
     EXPECT_NE(r.out.find("HOW TO PLAY"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Bad command"), std::string::npos) << r.out;
     EXPECT_EQ(dir.read("test"), "2\r\n");
-    EXPECT_FALSE(dir.exists("temp/null"));
+    EXPECT_FALSE(dir.has("temp/null"));
 }
 
 TEST(IntroLaunch, WithoutTextBlocksTheKeysAreReadOnceAFrame) {
-    GameDir dir;
+    TempDir dir;
     RunResult r = runIntro(dir, "@3 type Q\n@3 type  \n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("test"), "0\r\n");
 }
 
 TEST(IntroLaunch, AMissingGameFallsBackToTheQuitCommandsWithoutTest) {
-    GameDir dir;
+    TempDir dir;
     dir.writeLines("Intro.Dat", TWO_BLOCKS);
     dir.write("readme.txt", "HOW TO PLAY\r\n");
     dir.write("temp/keep", "");
     RunResult r = runIntro(dir, "type p \n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("HOW TO PLAY"), std::string::npos) << r.out;
-    EXPECT_FALSE(dir.exists("test"));
+    EXPECT_FALSE(dir.has("test"));
     EXPECT_EQ(dir.read("temp/null"), "\"\"\r\n");
 }
 
 TEST(IntroLaunch, AMissingTempFolderStillStartsTheGame) {
-    GameDir dir;
+    TempDir dir;
     dir.writeLines("Intro.Dat", TWO_BLOCKS);
     dir.writeExecutable("data.dat", "#!/bin/sh\necho started > seen.txt\n");
     RunResult r = runIntro(dir, "type P\n");
@@ -100,11 +100,11 @@ TEST(IntroLaunch, AMissingTempFolderStillStartsTheGame) {
 
 // A frame of the title with one actor whose frame file may or may not be found.
 std::string titleShot(const std::string& frameFile, const std::string& slot = "1") {
-    GameDir dir;
+    TempDir dir;
     dir.writeLines("Intro.Dat",
                    {"\"[bad]\"", "1,1", "\"herowalking1\"," + slot, "1", "100,80,5," + slot + ",0,0,0,319,199,1,1"});
     if (!frameFile.empty()) dir.write("pics-256/new/bin/ani/" + frameFile, solidImageFile(16, 16, 90));
-    runIntro(dir, "", {{"BRANNOCH_SHOTS", dir.root.string()}, {"BRANNOCH_SHOT_AT", "1"}, {"BRANNOCH_MAX_FRAMES", "1"}});
+    runIntro(dir, "", {{"BRANNOCH_SHOTS", dir.path.string()}, {"BRANNOCH_SHOT_AT", "1"}, {"BRANNOCH_MAX_FRAMES", "1"}});
     return dir.read("1-intro-1.png");
 }
 
@@ -122,8 +122,8 @@ TEST(IntroScript, AFrameFileForASlotOutsideTheTableIsNotLoaded) {
 }
 
 // The ticker shot once the name of place 1 has scrolled into the middle of the strip.
-std::string tickerShot(const GameDir& dir, int frame) {
-    runIntro(dir, "", {{"BRANNOCH_SHOTS", dir.root.string()},
+std::string tickerShot(const TempDir& dir, int frame) {
+    runIntro(dir, "", {{"BRANNOCH_SHOTS", dir.path.string()},
                        {"BRANNOCH_SHOT_AT", std::to_string(frame)},
                        {"BRANNOCH_MAX_FRAMES", std::to_string(frame)}});
     return dir.read("1-intro-" + std::to_string(frame) + ".png");
@@ -138,7 +138,7 @@ TEST(IntroHighScores, TheLastGameIsMergedAtStartAndShownInTheTicker) {
     const int frame = static_cast<int>(before.size()) * 8 + 100;  // the name near x = 210
     std::vector<std::string> shots;
     for (const char* name : {"ZED", "ZOE"}) {
-        GameDir dir;
+        TempDir dir;
         dir.writeLines("hiscore.dat", table);
         dir.writeLines("Hi.Dat", {std::string("\"") + name + "\",900,1,1"});
         shots.push_back(tickerShot(dir, frame));

@@ -8,9 +8,13 @@
 #include <sstream>
 
 #include "platform/dos_path.h"
+#include "shared/catalogue_file.h"
 #include "shared/high_scores.h"
 #include "shared/images.h"
+#include "shared/level_file.h"
+#include "shared/limits.h"
 #include "shared/record_file.h"
+#include "shared/room_file.h"
 #include "shared/settings.h"
 #include "tools/game_builder.h"
 #include "tools_helpers.h"
@@ -160,14 +164,10 @@ TEST_F(BuiltGame, RecordFilesReadToTheirEnd) {
         const GameFolder folder{game().string()};
         std::ostringstream out;
         RecordFile level = openRecordFile(folder, "level.dat", RecordMode::READ);
-        readText(level);
-        int height = readInteger(level), width = readInteger(level);
-        for (int i = 0; i < 6; ++i) readInteger(level);
-        for (int i = 0; i < 7; ++i) readText(level);
+        const LevelFile read = readLevelFile(level);
         int rooms = 0;
-        for (int i = 0; i < width * height; ++i) rooms += readInteger(level) != 0;
-        out << width << "x" << height << " " << rooms << " rooms" << (atEnd(level) ? "" : " and more");
-        closeRecordFile(level);
+        for (int16_t cell : read.map) rooms += cell != 0;
+        out << read.info.mapWidth << "x" << read.info.mapHeight << " " << rooms << " rooms" << (atEnd(level) ? "" : " and more");
         for (const auto& e : fs::directory_iterator(game() / "rooms")) countItems(folder, "rooms\\" + e.path().filename().string());
         countItems(folder, "Intro.Dat");
         countItems(folder, "files.lib");
@@ -176,48 +176,62 @@ TEST_F(BuiltGame, RecordFilesReadToTheirEnd) {
     EXPECT_EQ(result, "4x3 9 rooms");
 }
 
+// The shared readers and writers agree with what the builder wrote: every room, the
+// level and the catalogue read and written back give the same bytes.
+TEST_F(BuiltGame, EveryFileReadAndWrittenBackGivesTheSameBytes) {
+    const GameFolder folder{game().string()};
+    auto again = [&](const std::string& dosName, auto readAndWrite) {
+        RecordFile in = openRecordFile(folder, dosName, RecordMode::READ);
+        RecordFile out = recordFileInMemory();
+        readAndWrite(in, out);
+        EXPECT_TRUE(atEnd(in)) << dosName;
+        EXPECT_EQ(out.data, in.data) << dosName;
+    };
+    int rooms = 0;
+    for (const auto& e : fs::directory_iterator(game() / "rooms")) {
+        ++rooms;
+        again("rooms\\" + e.path().filename().string(), [](RecordFile& in, RecordFile& out) {
+            const RoomFile room = readRoomFile(in, FailurePolicy::STOP);
+            EXPECT_EQ(room.sections.size(), 8u);  // every section, "[edges]" too
+            writeRoomFile(out, room);
+        });
+    }
+    EXPECT_EQ(rooms, 9);
+    again("level.dat", [](RecordFile& in, RecordFile& out) { writeLevelFile(out, readLevelFile(in)); });
+    again("files.lib", [](RecordFile& in, RecordFile& out) { writeCatalogueFile(out, readCatalogueFile(in)); });
+}
+
 TEST_F(BuiltGame, CatalogueAndItsTextImagesReadAsTheEditorReadsThem) {
     std::string result = textOf([&] {
         const GameFolder folder{game().string()};
         std::ostringstream problems;
         RecordFile lib = openRecordFile(folder, "files.lib", RecordMode::READ);
-        std::string tileDir, spriteDir;
-        std::map<std::string, std::vector<std::pair<std::string, int>>> lists;
-        for (int record = 0; record < 8; ++record) {
-            std::string tag = readText(lib);
-            if (tag == "PATH") {
-                tileDir = readText(lib);
-                spriteDir = readText(lib);
-                readText(lib);
-                readText(lib);
-                continue;
-            }
-            int n = readInteger(lib);
-            for (int i = 0; i < n; ++i) {
-                std::string name = readText(lib);
-                int number = (tag == "[bad]" || tag == "[midi]") ? readInteger(lib) : 0;
-                lists[tag].push_back({name, number});
-            }
-        }
-        closeRecordFile(lib);
+        const Catalogue c = readCatalogueFile(lib);
         auto check = [&](const std::string& name, int count) {
             auto words = readTextImageWords(folder, name, count);
             if (static_cast<int>(words.size()) != count || words[0] <= 0) problems << name << " reads wrong\n";
         };
-        for (const auto& [n, _] : lists["[blocks]"]) check(tileDir + n, 405);
-        for (const auto& [n, _] : lists["[back]"]) check(tileDir + n, 1605);
-        for (const auto& [n, _] : lists["[coins]"]) check(tileDir + n + ".", 105);
-        for (const auto& [n, _] : lists["[energy]"]) check(tileDir + n + ".", 405);
-        for (const auto& [n, frames] : lists["[bad]"]) {
-            auto words = readTextImageWords(folder, spriteDir + n, 2 + frames * 1029);
+        auto each = [](const CatalogueList& list, auto f) {
+            for (int i = 1; i <= list.count; ++i) f(list.names.at(i), list.numbers.at(i));
+        };
+        each(c.blockNames, [&](const std::string& n, int) { check(c.tileDir + n, SLOT_WORDS_TILE); });
+        each(c.backNames, [&](const std::string& n, int) { check(c.tileDir + n, SLOT_WORDS_BACK); });
+        each(c.coinNames, [&](const std::string& n, int) { check(c.tileDir + n + ".", SLOT_WORDS_SMALL); });
+        each(c.energyNames, [&](const std::string& n, int) { check(c.tileDir + n + ".", SLOT_WORDS_TILE); });
+        each(c.baddieNames, [&](const std::string& n, int frames) {
+            auto words = readTextImageWords(folder, c.spriteDir + n, 2 + frames * SLOT_WORDS_SPRITE);
             if (words[0] != frames || words[2] <= 0) problems << n << " frame count or first frame wrong\n";
-        }
-        for (const auto& [n, period] : lists["[midi]"])
-            if (!dosFileExists(folder, "music\\" + n + ".MID") || period < 2) problems << "music " << n << "\n";
-        for (const auto& [n, _] : lists["[backround]"])
-            if (!dosFileExists(folder, "backdrop\\" + n + ".bin") || !dosFileExists(folder, "backdrop\\" + n + ".pal")) problems << "backdrop " << n << "\n";
-        for (const char* tag : {"[blocks]", "[back]", "[coins]", "[energy]", "[bad]", "[midi]", "[backround]"})
-            if (lists[tag].empty()) problems << tag << " is empty\n";
+        });
+        each(c.musicNames, [&](const std::string& n, int period) {
+            if (!dosFileExists(folder, c.musicDir + n + ".MID") || period < 2) problems << "music " << n << "\n";
+        });
+        each(c.backdropNames, [&](const std::string& n, int) {
+            if (!dosFileExists(folder, c.backdropDir + n + ".bin") || !dosFileExists(folder, c.backdropDir + n + ".pal"))
+                problems << "backdrop " << n << "\n";
+        });
+        for (const CatalogueList* list : {&c.blockNames, &c.backNames, &c.coinNames, &c.energyNames, &c.baddieNames,
+                                          &c.musicNames, &c.backdropNames})
+            if (list->count == 0) problems << "a list is empty\n";
         return problems.str();
     });
     EXPECT_EQ(result, "");
