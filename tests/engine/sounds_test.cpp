@@ -11,30 +11,15 @@
 #include "platform/audio/audio_state.h"
 #include "platform/kit.h"
 #include "platform/pc_state.h"
+#include "support/sound_files.h"
 
 namespace {
 
-void putLe(std::string& s, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 // A mono 16-bit WAV of the given number of samples.
-std::string wavFile(int samples) {
-    std::string data;
-    for (int i = 0; i < samples; ++i) putLe(data, static_cast<uint32_t>(i * 100), 2);
-    std::string w = "RIFF";
-    putLe(w, static_cast<uint32_t>(36 + data.size()), 4);
-    w += "WAVEfmt ";
-    putLe(w, 16, 4);
-    putLe(w, 1, 2);
-    putLe(w, 1, 2);
-    putLe(w, 44100, 4);
-    putLe(w, 88200, 4);
-    putLe(w, 2, 2);
-    putLe(w, 16, 2);
-    w += "data";
-    putLe(w, static_cast<uint32_t>(data.size()), 4);
-    return w + data;
+std::string monoWav(int samples) {
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < samples; ++i) ramp.push_back(static_cast<int16_t>(i * 100));
+    return wavFile({}, pcm16(ramp));
 }
 
 // A game with the four effect files loaded, sound on.
@@ -46,7 +31,7 @@ struct Sounding {
         installSound(*f.pc, 1, -1, -1, -1);
         const char* names[] = {"bad.wav", "energy.wav", "cash.wav", "bang.wav"};
         for (int slot = 1; slot <= 4; ++slot) {
-            f.folder.write(names[slot - 1], wavFile(100 * slot));
+            f.folder.write(names[slot - 1], monoWav(100 * slot));
             loadSound(*f.pc, slot, names[slot - 1]);
         }
         game.soundOn = -1;

@@ -13,24 +13,12 @@
 #include "shared/images.h"
 #include "shared/palettes.h"
 #include "shared/record_file.h"
+#include "support/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string wav() {
-    std::string w = "RIFF";
-    auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    put(36 + 4, 4);
-    w += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
-    w += "data";
-    put(4, 4);
-    return w + std::string("\x10\x27\x10\x27", 4);
-}
 
 // The same files beside the game folder ("outside/") and inside it ("game/inside/").
 void writeFiles(const TempDir& dir, const std::string& under) {
@@ -44,7 +32,7 @@ void writeFiles(const TempDir& dir, const std::string& under) {
     std::string backdrop;
     for (int i = 0; i < 83; ++i) backdrop += "197121\r\n";  // 1 + 2 * 256 + 3 * 65536
     dir.write(under + "/back.pal", backdrop);
-    dir.write(under + "/sound.wav", wav());
+    dir.write(under + "/sound.wav", wavFile({}, pcm16({10000, 10000})));
 }
 
 struct Reader {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 #include "shared/record_file.h"
 
@@ -41,6 +42,8 @@ struct MergeCase {
     std::string merged;  // entries 1..N as returned
     std::string written; // "hiscore.dat" afterwards, or UNCHANGED
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.what; }
 
 class MergeCases : public testing::TestWithParam<MergeCase> {};
 
@@ -90,7 +93,7 @@ const MergeCase MERGE_CASES[] = {
      "10\r\n\"D\",900\r\n" + TEN_EMPTY},
     {"no table and no result", MISSING, MISSING, " 0| 0| 0| 0| 0| 0| 0| 0| 0| 0", "10\r\n\"\",0\r\n" + TEN_EMPTY},
 };
-INSTANTIATE_TEST_SUITE_P(HighScores, MergeCases, testing::ValuesIn(MERGE_CASES));
+INSTANTIATE_TEST_SUITE_P(HighScores, MergeCases, testing::ValuesIn(MERGE_CASES), NamedByWhat{});
 
 TEST(HighScores, AHugeCountIsCapped) {
     TempDir dir;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,6 +44,8 @@ struct ReadCase {
     const char* kinds;
     const char* expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class ReaderCases : public testing::TestWithParam<ReadCase> {};
 
@@ -81,7 +84,7 @@ const ReadCase NUMERIC_CASES[] = {
     {"negative zero", "-0", "I", "0"},
     {"a quote inside a numeric item is part of its text", "\"5\",6", "II", "0 | 6"},
 };
-INSTANTIATE_TEST_SUITE_P(Numbers, ReaderCases, testing::ValuesIn(NUMERIC_CASES));
+INSTANTIATE_TEST_SUITE_P(Numbers, ReaderCases, testing::ValuesIn(NUMERIC_CASES), NamedByWhat{});
 
 const ReadCase TEXT_CASES[] = {
     {"a comma inside quotes belongs to the text", "\"a,b\"\r\na,b\r\n", "TTT", "[a,b] | [a] | [b]"},
@@ -98,7 +101,7 @@ const ReadCase TEXT_CASES[] = {
     {"a number read as text", "  12 , 7\r\n", "TT", "[12] | [7]"},
     {"a LF after a closing quote is left to the next item", "\"a\"\n\"b\"\r\n", "TT", "[a] | [\"b\"]"},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, ReaderCases, testing::ValuesIn(TEXT_CASES));
+INSTANTIATE_TEST_SUITE_P(Texts, ReaderCases, testing::ValuesIn(TEXT_CASES), NamedByWhat{});
 
 TEST(RecordReader, StandsAtTheNextLineAfterAnItem) {
     RecordFile file = recordFileFromData("  12 , 7\r\nnext");
@@ -161,7 +164,10 @@ TEST(RecordReader, GarbageAlwaysEnds) {
 struct RealForm {
     float value;
     const char* text;
+    const char* what = nullptr;  // where the text alone does not tell the case
 };
+
+void PrintTo(const RealForm& c, std::ostream* os) { *os << c.text; }
 
 class RealForms : public testing::TestWithParam<RealForm> {};
 
@@ -180,7 +186,7 @@ const RealForm REAL_FORMS[] = {
     {10000000, "1E+07"},
     {100000, "100000"},
     {0, "0"},
-    {-0.0f, "0"},
+    {-0.0f, "0", "negative zero"},
     {12.5f, "12.5"},
     {0.05f, ".05"},
     {0.1f, ".1"},
@@ -192,9 +198,12 @@ const RealForm REAL_FORMS[] = {
     {1e20f, "1E+20"},
     {std::numeric_limits<float>::infinity(), "3.402823E+38"},
     {-std::numeric_limits<float>::infinity(), "-3.402823E+38"},
-    {std::numeric_limits<float>::quiet_NaN(), "0"},
+    {std::numeric_limits<float>::quiet_NaN(), "0", "not a number"},
 };
-INSTANTIATE_TEST_SUITE_P(Writer, RealForms, testing::ValuesIn(REAL_FORMS));
+INSTANTIATE_TEST_SUITE_P(Writer, RealForms, testing::ValuesIn(REAL_FORMS),
+                         [](const testing::TestParamInfo<RealForm>& info) {
+                             return caseName(info.param.what ? info.param.what : info.param.text);
+                         });
 
 // What is written reads back as the value rounded to seven digits, which then writes
 // the same text again.
