@@ -15,7 +15,7 @@
 #include "engine/game.h"
 #include "engine/room_loading.h"
 #include "engine/room_state.h"
-#include "engine/startup.h"
+#include "engine/main_loop.h"
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"

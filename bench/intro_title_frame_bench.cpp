@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "intro/intro.h"
+#include "intro/script.h"
+#include "intro/stars.h"
+#include "intro/ticker.h"
+#include "intro/title_loop.h"
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"

@@ -1,13 +1,9 @@
 #include "engine/startup.h"
 
-#include "engine/baddies.h"
-#include "engine/drawing.h"
 #include "engine/game.h"
 #include "engine/level_loading.h"
-#include "engine/pickups.h"
-#include "engine/player.h"
+#include "engine/main_loop.h"
 #include "engine/room_loading.h"
-#include "engine/shots.h"
 #include "engine/trace.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -19,9 +15,6 @@
 
 namespace {
 
-// Between batches of the delay the timer event gets its turn.
-constexpr int PACING_BATCH = 4096;
-
 void resetFixedTables(Game& game) {
     clearSlotTable(game.playerImages);
     clearSlotTable(game.shotImages);
@@ -29,19 +22,6 @@ void resetFixedTables(Game& game) {
 }
 
 }  // namespace
-
-int pacingCount(int32_t timerValue) {
-    const auto times4 = static_cast<uint32_t>(static_cast<int64_t>(timerValue) * 4);
-    return static_cast<int16_t>(static_cast<uint16_t>(times4 & 0xFFFFu));
-}
-
-void runPacingDelay(Game& game) {
-    const int count = pacingCount(game.timerValue);
-    for (int i = 1; i <= count; ++i) {
-        game.pacingCounter = i;
-        if (i % PACING_BATCH == 0) serviceEvents(game.pc);
-    }
-}
 
 void startEngine(Game& game) {
     startTrace(game);
@@ -71,28 +51,4 @@ void startEngine(Game& game) {
     loadRoom(game);
     installKeyboard(game.pc);
     runMainLoop(game);
-}
-
-void runPass(Game& game) {
-    runPacingDelay(game);
-    if (game.refillEnergy) game.energy = REFILL_ENERGY;
-    skipOnFailure(game, [&] { countFireCooldown(game); });
-    skipOnFailure(game, [&] { advanceSparkles(game); });
-    skipOnFailure(game, [&] { drawFrame(game); });
-    skipOnFailure(game, [&] { dropFallingBaddies(game); });
-    skipOnFailure(game, [&] { moveBaddies(game); });
-    if (anyShotActive(game)) skipOnFailure(game, [&] { updateShots(game); });
-    skipOnFailure(game, [&] { applyGravity(game); });
-    skipOnFailure(game, [&] { handleKeys(game); });
-    skipOnFailure(game, [&] { checkTouches(game); });
-}
-
-void runMainLoop(Game& game) {
-    for (;;) {
-        try {
-            runPass(game);
-        } catch (const RoomSwitched&) {
-            installKeyboard(game.pc);
-        }
-    }
 }

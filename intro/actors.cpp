@@ -1,5 +1,6 @@
 // The title's animated sprites: they move as the game's baddies do and touch nothing.
-#include "intro/intro.h"
+#include "intro/actors.h"
+
 #include "platform/kit.h"
 
 namespace {
@@ -73,12 +74,12 @@ void moveActor(IntroActor& a) {
 }
 
 void moveActors(Intro& intro) {
-    for (int i = 1; i <= intro.actorCount; ++i) attemptStep(intro, [&] { moveActor(intro.actors.at(i)); });
+    for (int i = 1; i <= intro.actorCount; ++i) skipOnFailure(intro, [&] { moveActor(intro.actors.at(i)); });
 }
 
 void drawActors(Intro& intro) {
     for (int i = 1; i <= intro.actorCount; ++i) {
-        attemptStep(intro, [&] {
+        skipOnFailure(intro, [&] {
             const IntroActor& a = intro.actors.at(i);
             int x = roundReal(a.x), y = roundReal(a.y), frame = roundReal(a.frame);
             // A frame outside the table is not drawn.

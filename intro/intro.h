@@ -81,58 +81,6 @@ struct Intro {
 
 // Runs one operation under the intro's policy; false when it failed and was skipped.
 template <class F>
-bool attemptStep(Intro& intro, F&& operation) {
+bool skipOnFailure(Intro& intro, F&& operation) {
     return attempt(intro.policy, std::forward<F>(operation));
 }
-
-// startup.cpp — the whole start-up; ends in the title loop and never returns.
-void startIntro(Intro& intro);
-void setIntroPalette(Intro& intro);
-void setRandomColours(Intro& intro);
-
-// script.cpp — "Intro.Dat".
-void readIntroScript(Intro& intro);
-// The three tag reads and their sections from an open script file.
-void readIntroSections(Intro& intro, RecordFile& file);
-void replayMusic(Intro& intro);
-// The store for line j of block i; outside the script's bounds "Subscript out of range".
-std::string& introLine(Intro& intro, int block, int line);
-
-// stars.cpp
-void respawnStar(Intro& intro, int s);
-void makeStars(Intro& intro);
-void drawStars(Intro& intro);
-
-// actors.cpp
-void moveActor(IntroActor& actor);
-void moveActors(Intro& intro);
-void drawActors(Intro& intro);
-
-// text_blocks.cpp — where and in which colours one line of a block is drawn; updates
-// the block's running fields as drawing it does.
-// drawn: the block's style draws lines. A print whose numbers do not fit the kit's
-// 16-bit arguments is left out on its own; the other print and the restart still happen.
-struct LinePlacement {
-    bool drawn = false;
-    bool shadowFits = false, lineFits = false;
-    int shadowX = 0, shadowY = 0, shadowColour = 0;
-    int x = 0, y = 0, colour = 0;
-};
-LinePlacement placeLine(IntroText& text, int j);
-void drawTextBlock(Intro& intro, int block);
-
-// ticker.cpp
-std::string buildHighScoreText(const std::vector<HighScoreEntry>& entries);
-void drawTicker(Intro& intro);
-
-// launch.cpp
-// The menu choice of a key read from the keyboard buffer; false for any other key.
-bool menuChoiceForKey(const std::string& key, float& choice);
-// The hand-over text: the arguments without leading spaces, a-z in capitals.
-std::string handOverText(const std::string& arguments);
-[[noreturn]] void launchChoice(Intro& intro);
-
-// title_loop.cpp
-// One pass: composes and shows one frame; a menu key leaves through launchChoice.
-void runTitleFrame(Intro& intro);
-[[noreturn]] void runTitleLoop(Intro& intro);

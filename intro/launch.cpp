@@ -1,6 +1,7 @@
 // The four title keys: start the game, the readme viewer or the settings program in
 // the intro's place, or quit to DOS with the readme shown and the drivers removed.
-#include "intro/intro.h"
+#include "intro/launch.h"
+
 #include "platform/dos.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
@@ -44,19 +45,19 @@ std::string handOverText(const std::string& arguments) {
 
 void launchChoice(Intro& intro) {
     Pc& pc = intro.pc;
-    attemptStep(intro, [&] { stopMusic(pc, intro.music); });
-    attemptStep(intro, [&] { kitClose(pc); });
+    skipOnFailure(intro, [&] { stopMusic(pc, intro.music); });
+    skipOnFailure(intro, [&] { kitClose(pc); });
     if (const char* program = programFor(intro.menuChoice)) {
         // The game reads its level name from here; a missing temp directory skips it.
-        attemptStep(intro, [&] {
+        skipOnFailure(intro, [&] {
             writeOneRecord(pc, "temp\\null.", handOverText(commandLineArguments(pc)));
         });
-        attemptStep(intro, [&] { replaceProgram(pc, program, ""); });
+        skipOnFailure(intro, [&] { replaceProgram(pc, program, ""); });
     }
     // Reached on quit, or when the chosen program could not be started.
     for (const char* command : {"mode 80", "type readme.txt", "echo.", "pause", "sound\\sbsim /u >nul",
                                 "sound\\sbmidi /u >nul"})
-        attemptStep(intro, [&] { runCommand(pc, command); });
-    if (intro.menuChoice == MENU_QUIT) attemptStep(intro, [&] { writeOneRecord(intro.pc, "test", Real{intro.keyBlock}); });
+        skipOnFailure(intro, [&] { runCommand(pc, command); });
+    if (intro.menuChoice == MENU_QUIT) skipOnFailure(intro, [&] { writeOneRecord(intro.pc, "test", Real{intro.keyBlock}); });
     endProgram(pc, 0);
 }

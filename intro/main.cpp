@@ -1,5 +1,6 @@
 // QVintro: the title screen and launcher.
 #include "intro/intro.h"
+#include "intro/startup.h"
 #include "platform/pc.h"
 
 int main(int argc, char** argv) {

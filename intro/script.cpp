@@ -1,8 +1,9 @@
 // "Intro.Dat": the intro music, the text blocks and the actors, in three tagged
 // sections that may come in any order.
+#include "intro/script.h"
+
 #include <algorithm>
 
-#include "intro/intro.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "shared/intro_script.h"
@@ -13,16 +14,16 @@ namespace {
 void playScriptMusic(Intro& intro, const IntroMusicSection& section) {
     intro.musicName = section.name;
     intro.musicSeconds = section.seconds;
-    if (intro.musicOn != 0) attemptStep(intro, [&] { loadMusic(intro.pc, intro.music, intro.musicName); });
+    if (intro.musicOn != 0) skipOnFailure(intro, [&] { loadMusic(intro.pc, intro.music, intro.musicName); });
     // The null device is opened and the replay armed with music off too; playMusic then
     // does nothing.
-    attemptStep(intro, [&] { runSongStartCalls(intro.pc, intro.music, intro.musicOn != 0); });
-    attemptStep(intro, [&] {
+    skipOnFailure(intro, [&] { runSongStartCalls(intro.pc, intro.music, intro.musicOn != 0); });
+    skipOnFailure(intro, [&] {
         int period = roundReal(intro.musicSeconds);
         if (period < 0) fail(ERR_ILLEGAL_CALL);
         if (period > 0) armTimer(intro.pc, period, [&intro] { replayMusic(intro); });
     });
-    attemptStep(intro, [&] { setTimerEnabled(intro.pc, true); });
+    skipOnFailure(intro, [&] { setTimerEnabled(intro.pc, true); });
 }
 
 void setTexts(Intro& intro, const IntroTextSection& section) {
@@ -31,7 +32,7 @@ void setTexts(Intro& intro, const IntroTextSection& section) {
     intro.texts.clear();
     intro.lines.clear();
     int blocks = 0, lines = 0;
-    if (!attemptStep(intro, [&] {
+    if (!skipOnFailure(intro, [&] {
             blocks = roundReal(section.textCount);
             lines = roundReal(section.maxLines);
             if (blocks < 0 || lines < 0) fail(ERR_SUBSCRIPT);
@@ -47,7 +48,7 @@ void setTexts(Intro& intro, const IntroTextSection& section) {
         text = IntroText{from.boxX1,     from.boxY1,      from.boxX2,  from.boxY2,       from.textStyle,
                          from.colourLow, from.colourHigh, from.unused, from.scrollLimit, from.lineCount};
         for (size_t j = 0; j < from.lines.size(); ++j)
-            attemptStep(intro, [&] { introLine(intro, block, static_cast<int>(j) + 1) = from.lines[j]; });
+            skipOnFailure(intro, [&] { introLine(intro, block, static_cast<int>(j) + 1) = from.lines[j]; });
     }
 }
 
@@ -65,14 +66,14 @@ void startActor(IntroActor& a) {
 }
 
 void setFramesAndActors(Intro& intro, const IntroBadSection& section) {
-    attemptStep(intro, [&] {
+    skipOnFailure(intro, [&] {
         int last = roundReal(section.frameSlots);
         if (last < 0) fail(ERR_SUBSCRIPT);
         // Slots beyond the fixed capacity are dropped; the frames below it still load.
         intro.frameImages = makeSlotTable(SLOT_WORDS_SPRITE, std::min(last, MAX_FRAME_SLOTS));
     });
     for (const IntroFrameFile& frame : section.files)
-        attemptStep(intro, [&] {
+        skipOnFailure(intro, [&] {
             int s = roundReal(frame.slot);
             if (s < 0 || s > intro.frameImages.lastSlot) fail(ERR_SUBSCRIPT);
             loadImageFile(gameFolder(intro.pc), intro.frameImages, s, INTRO_FRAME_DIR + frame.name + ".");
@@ -81,7 +82,7 @@ void setFramesAndActors(Intro& intro, const IntroBadSection& section) {
     intro.actorCount = 0;
     intro.actors.clear();
     int actors = 0;
-    attemptStep(intro, [&] { actors = std::max(0, roundReal(section.actorCount)); });
+    skipOnFailure(intro, [&] { actors = std::max(0, roundReal(section.actorCount)); });
     intro.actorCount = std::min(actors, MAX_ACTORS);
     for (size_t i = 0; i < section.actors.size() && i < static_cast<size_t>(MAX_ACTORS); ++i) {
         const IntroActorRecord& from = section.actors[i];
@@ -107,15 +108,15 @@ std::string& introLine(Intro& intro, int block, int line) {
 }
 
 void readIntroSections(Intro& intro, RecordFile& file) {
-    for (const IntroSection& section : readIntroScript(file, intro.policy).sections)
+    for (const IntroSection& section : readIntroScriptFile(file, intro.policy).sections)
         std::visit(SectionPlayer{intro}, section);
 }
 
 void readIntroScript(Intro& intro) {
     RecordFile file;
-    if (!attemptStep(intro, [&] { file = openRecordFile(gameFolder(intro.pc), "Intro.Dat", RecordMode::READ); })) return;
+    if (!skipOnFailure(intro, [&] { file = openRecordFile(gameFolder(intro.pc), "Intro.Dat", RecordMode::READ); })) return;
     readIntroSections(intro, file);
-    attemptStep(intro, [&] { closeRecordFile(file); });
+    skipOnFailure(intro, [&] { closeRecordFile(file); });
 }
 
 void replayMusic(Intro& intro) {

@@ -1,5 +1,6 @@
 // The star field: 200 points drifting left, reborn in a strip at the right edge.
-#include "intro/intro.h"
+#include "intro/stars.h"
+
 #include "platform/kit.h"
 #include "platform/pc.h"
 
@@ -13,7 +14,7 @@ void respawnStar(Intro& intro, int s) {
 }
 
 void makeStars(Intro& intro) {
-    for (int s = 1; s <= STAR_COUNT; ++s) attemptStep(intro, [&] { respawnStar(intro, s); });
+    for (int s = 1; s <= STAR_COUNT; ++s) skipOnFailure(intro, [&] { respawnStar(intro, s); });
 }
 
 void drawStars(Intro& intro) {
@@ -21,7 +22,7 @@ void drawStars(Intro& intro) {
         Star& star = intro.stars.at(s);
         star.x -= star.speed;
         if (star.x < 0) respawnStar(intro, s);
-        attemptStep(intro, [&] {
+        skipOnFailure(intro, [&] {
             setPixel(intro.pc, WORK_LAYER, roundReal(star.x), roundReal(star.y), roundReal(star.colour));
         });
     }

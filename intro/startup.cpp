@@ -1,6 +1,11 @@
 // The intro's start-up: palette, backdrop, random colours, settings, script, stars and
 // the high-score table, then the title loop.
-#include "intro/intro.h"
+#include "intro/startup.h"
+
+#include "intro/script.h"
+#include "intro/stars.h"
+#include "intro/ticker.h"
+#include "intro/title_loop.h"
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
@@ -22,9 +27,9 @@ void setColour(Pc& pc, int colour, int r, int g, int b) {
 }  // namespace
 
 void setIntroPalette(Intro& intro) {
-    attemptStep(intro, [&] { loadGamePalette(intro.pc, "newpal.dat", PaletteNumbers::REALS); });
-    attemptStep(intro, [&] { loadPicture(gameFolder(intro.pc), "pics-256\\backdrop\\8.bin", screenPixels(intro.pc)); });
-    attemptStep(intro, [&] { copyLayer(intro.pc, SCREEN_LAYER, BACKGROUND_LAYER); });
+    skipOnFailure(intro, [&] { loadGamePalette(intro.pc, "newpal.dat", PaletteNumbers::REALS); });
+    skipOnFailure(intro, [&] { loadPicture(gameFolder(intro.pc), "pics-256\\backdrop\\8.bin", screenPixels(intro.pc)); });
+    skipOnFailure(intro, [&] { copyLayer(intro.pc, SCREEN_LAYER, BACKGROUND_LAYER); });
 }
 
 void setRandomColours(Intro& intro) {
@@ -49,11 +54,11 @@ void startIntro(Intro& intro) {
     setGraphicsMode(pc);
     intro.policy = FailurePolicy::SKIP;
     setIntroPalette(intro);
-    attemptStep(intro, [&] { setRandomColours(intro); });
-    attemptStep(intro, [&] { intro.musicOn = readIntroMusicOn(gameFolder(intro.pc)); });
+    skipOnFailure(intro, [&] { setRandomColours(intro); });
+    skipOnFailure(intro, [&] { intro.musicOn = readIntroMusicOn(gameFolder(intro.pc)); });
     readIntroScript(intro);
     makeStars(intro);
-    attemptStep(intro, [&] { intro.highScores = mergeHighScores(gameFolder(intro.pc)); });
-    attemptStep(intro, [&] { intro.highScoreText = buildHighScoreText(intro.highScores); });
+    skipOnFailure(intro, [&] { intro.highScores = mergeHighScores(gameFolder(intro.pc)); });
+    skipOnFailure(intro, [&] { intro.highScoreText = buildHighScoreText(intro.highScores); });
     runTitleLoop(intro);
 }

@@ -1,7 +1,9 @@
 // The title's scrolling text blocks: styles 1 and 2 run to the left, 3 and 4 upwards.
+#include "intro/text_blocks.h"
+
 #include <cmath>
 
-#include "intro/intro.h"
+#include "intro/script.h"
 #include "platform/kit.h"
 
 namespace {
@@ -55,15 +57,15 @@ LinePlacement placeLine(IntroText& t, int j) {
 void drawTextBlock(Intro& intro, int block) {
     IntroText& t = intro.texts.at(block);
     int lineCount = 0;
-    if (!attemptStep(intro, [&] { lineCount = roundReal(t.lineCount); })) return;
+    if (!skipOnFailure(intro, [&] { lineCount = roundReal(t.lineCount); })) return;
     for (int j = 1; j <= lineCount; ++j) {
         LinePlacement p;
-        if (!attemptStep(intro, [&] { p = placeLine(t, j); })) continue;
+        if (!skipOnFailure(intro, [&] { p = placeLine(t, j); })) continue;
         if (!p.drawn) return;
         std::string text;
-        attemptStep(intro, [&] { text = introLine(intro, block, j); });
+        skipOnFailure(intro, [&] { text = introLine(intro, block, j); });
         if (p.shadowFits)
-            attemptStep(intro, [&] { print(intro.pc, WORK_LAYER, p.shadowX, p.shadowY, text, p.shadowColour); });
-        if (p.lineFits) attemptStep(intro, [&] { print(intro.pc, WORK_LAYER, p.x, p.y, text, p.colour); });
+            skipOnFailure(intro, [&] { print(intro.pc, WORK_LAYER, p.shadowX, p.shadowY, text, p.shadowColour); });
+        if (p.lineFits) skipOnFailure(intro, [&] { print(intro.pc, WORK_LAYER, p.x, p.y, text, p.colour); });
     }
 }

@@ -1,5 +1,6 @@
 // The high-score ticker: the merged table as one line scrolling through a strip.
-#include "intro/intro.h"
+#include "intro/ticker.h"
+
 #include "platform/kit.h"
 #include "shared/record_file.h"
 
@@ -16,8 +17,8 @@ std::string buildHighScoreText(const std::vector<HighScoreEntry>& entries) {
 
 void drawTicker(Intro& intro) {
     intro.tickerOffset += 1;
-    attemptStep(intro, [&] { setClipBox(intro.pc, 10, 40, 310, 60); });
-    attemptStep(intro, [&] {
+    skipOnFailure(intro, [&] { setClipBox(intro.pc, 10, 40, 310, 60); });
+    skipOnFailure(intro, [&] {
         int x = roundReal(310 - intro.tickerOffset);
         print(intro.pc, WORK_LAYER, x + 1, 41, intro.highScoreText, 248);
         print(intro.pc, WORK_LAYER, x, 40, intro.highScoreText, 110);

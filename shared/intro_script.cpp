@@ -74,7 +74,7 @@ void readSection(IntroScript& script, Read read) {
 
 }  // namespace
 
-IntroScript readIntroScript(RecordFile& file, FailurePolicy policy) {
+IntroScript readIntroScriptFile(RecordFile& file, FailurePolicy policy) {
     IntroScript script;
     for (int n = 1; n <= 3; ++n) {
         std::string tag;

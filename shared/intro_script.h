@@ -57,4 +57,4 @@ struct IntroScript {
 // operation (a failed one keeps 0); a count taken to a whole number that fails ends its
 // loop. A block's lines are read up to the script's maxLines only, so a longer block's
 // other lines are read as what follows. Loops end at the end of the file.
-IntroScript readIntroScript(RecordFile& file, FailurePolicy policy);
+IntroScript readIntroScriptFile(RecordFile& file, FailurePolicy policy);

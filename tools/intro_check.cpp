@@ -41,12 +41,12 @@ std::vector<std::string> checkIntro(const fs::path& gameDir) {
     // Read strictly for the first fault, then as the intro reads it, skipping faults.
     try {
         RecordFile strict = recordFileFromData(bytes);
-        readIntroScript(strict, FailurePolicy::STOP);
+        readIntroScriptFile(strict, FailurePolicy::STOP);
     } catch (const BasicError& e) {
         problem(std::string("cannot be read to its end: ") + e.what());
     }
     RecordFile file = recordFileFromData(bytes);
-    const IntroScript script = readIntroScript(file, FailurePolicy::SKIP);
+    const IntroScript script = readIntroScriptFile(file, FailurePolicy::SKIP);
     for (const std::string& tag : script.tags)
         if (tag != "[midi]" && tag != "[text]" && tag != "[bad]") problem("'" + tag + "' is none of [midi], [text] and [bad]");
 

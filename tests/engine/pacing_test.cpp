@@ -1,4 +1,4 @@
-#include "engine/startup.h"
+#include "engine/main_loop.h"
 
 #include <gtest/gtest.h>
 

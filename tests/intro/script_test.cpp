@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "intro/intro.h"
+#include "intro/script.h"
 #include "intro/intro_helpers.h"
 #include "platform/pc.h"
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "intro/intro.h"
+#include "intro/stars.h"
+#include "intro/startup.h"
 #include "intro/intro_helpers.h"
 #include "platform/display.h"
 #include "platform/kit.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "intro/intro.h"
+#include "intro/text_blocks.h"
 
 namespace {
 

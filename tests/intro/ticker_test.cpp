@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "intro/intro.h"
+#include "intro/ticker.h"
 #include "intro/intro_helpers.h"
 #include "platform/display.h"
 #include "platform/kit.h"

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "intro/intro.h"
+#include "intro/script.h"
+#include "intro/stars.h"
+#include "intro/title_loop.h"
 #include "intro/intro_helpers.h"
 #include "platform/display.h"
 #include "platform/kit.h"

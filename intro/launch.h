@@ -1,0 +1,12 @@
+#pragma once
+// The four title keys: start the game, the readme viewer or the settings program in
+// the intro's place, or quit to DOS with the readme shown and the drivers removed.
+#include <string>
+
+#include "intro/intro.h"
+
+// The menu choice of a key read from the keyboard buffer; false for any other key.
+bool menuChoiceForKey(const std::string& key, float& choice);
+// The hand-over text: the arguments without leading spaces, a-z in capitals.
+std::string handOverText(const std::string& arguments);
+[[noreturn]] void launchChoice(Intro& intro);

@@ -1,0 +1,9 @@
+#pragma once
+// The high-score ticker along the foot of the title.
+#include <string>
+#include <vector>
+
+#include "intro/intro.h"
+
+std::string buildHighScoreText(const std::vector<HighScoreEntry>& entries);
+void drawTicker(Intro& intro);
