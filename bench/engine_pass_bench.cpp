@@ -20,6 +20,8 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -16,6 +16,8 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 
+using namespace intro;
+
 namespace {
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's whole state: one struct, passed first to every operation of the editor.
-// The editor's types live in their own namespace: the game has objects of the same
-// names but other fields, and tests link both.
+// Each program's names live in a namespace of its own: the game and the editor have
+// objects of the same names but other fields, and tests and tools link them together.
 #include <array>
 #include <cstdint>
 #include <string>

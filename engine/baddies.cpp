@@ -5,6 +5,8 @@
 #include "engine/sounds.h"
 #include "platform/int16.h"
 
+namespace engine {
+
 namespace {
 
 void animate(Baddie& b) {
@@ -147,3 +149,5 @@ void checkBaddieTouches(Game& game) {
             if (baddieTouches(b, p.x, p.y)) touchBaddie(game, i, true);
         });
 }
+
+}  // namespace engine

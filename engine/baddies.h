@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 struct Baddie;
 struct Game;
 
@@ -13,3 +15,5 @@ void checkBaddieContact(Game& game);
 // The close contact test of checkTouches.
 void checkBaddieTouches(Game& game);
 void touchBaddie(Game& game, int i, bool withSound);
+
+}  // namespace engine

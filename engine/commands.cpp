@@ -8,6 +8,8 @@
 #include "platform/pc.h"
 #include "shared/music.h"
 
+namespace engine {
+
 namespace {
 
 std::string upperCase(std::string text) {
@@ -51,3 +53,5 @@ void askQuit(Game& game) {
     }
     applyTypedCommand(game, answer);
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "platform/kit.h"
 #include "shared/images.h"
 
+namespace engine {
+
 namespace {
 
 void drawImage(Game& game, const SlotTable& table, int slot, int x, int y) {
@@ -43,3 +45,5 @@ void drawFrame(Game& game) {
     copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
     clearLayer(pc, WORK_LAYER, 0);
 }
+
+}  // namespace engine

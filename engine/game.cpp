@@ -3,7 +3,11 @@
 #include "platform/dos.h"
 #include "platform/pc.h"
 
+namespace engine {
+
 Game::~Game() {
     setFrameHook(pc, {});
     setTimerEnabled(pc, false);
 }
+
+}  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // The game's whole state: one struct, passed first to every operation of the engine.
+// The game's names live in the namespace engine, as each program's do in its own.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "shared/room_file.h"
 
 struct Pc;
+
+namespace engine {
 
 // Object states. Collected items show the sparkle frames 2..8 while they vanish.
 inline constexpr int16_t STATE_PRESENT = -1;
@@ -186,3 +189,5 @@ template <class F>
 bool skipOnFailure(Game& game, F&& operation) {
     return attempt(game.policy, std::forward<F>(operation));
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "shared/high_scores.h"
 #include "shared/music.h"
 
+namespace engine {
+
 void gameOver(Game& game) {
     Pc& pc = game.pc;
     print(pc, WORK_LAYER, 50, 96, "What is Your name ??", 121);
@@ -27,3 +29,5 @@ void gameOver(Game& game) {
     replaceProgram(pc, "QVintro.Exe", "");
     endProgram(pc, 0);
 }
+
+}  // namespace engine

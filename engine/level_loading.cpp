@@ -6,6 +6,8 @@
 #include "shared/level_file.h"
 #include "shared/record_file.h"
 
+namespace engine {
+
 namespace {
 
 void startAt(Game& game) {
@@ -78,3 +80,5 @@ void loadLevel(Game& game, const std::string& levelFileName) {
     skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), game.shotImages, 1, dir + "shot."); });
     skipOnFailure(game, [&] { loadImageFile(gameFolder(game.pc), game.sparkleImages, 1, dir + "shiny."); });
 }
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace engine {
+
 struct Game;
 
 // Reads the level description, sets the start position, energy and first room, clears
@@ -10,3 +12,5 @@ void loadLevel(Game& game, const std::string& levelFileName);
 std::string readLevelFileName(Game& game);
 // True when the map holds a room at (column, row); nothing outside the map does.
 bool roomExists(const Game& game, int column, int row);
+
+}  // namespace engine

@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
     auto pc = createPc(PROGRAM_ENGINE, argc, argv);
     return runProgram(*pc, [&] {
-        Game game{*pc};
-        startEngine(game);
+        engine::Game game{*pc};
+        engine::startEngine(game);
     });
 }

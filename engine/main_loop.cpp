@@ -9,6 +9,8 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 
+namespace engine {
+
 namespace {
 
 // Between batches of the delay the timer event gets its turn.
@@ -52,3 +54,5 @@ void runMainLoop(Game& game) {
         }
     }
 }
+
+}  // namespace engine

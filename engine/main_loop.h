@@ -3,6 +3,8 @@
 // "timer.dat".
 #include <cstdint>
 
+namespace engine {
+
 struct Game;
 
 // Passes until the program ends; a room crossing starts a new pass in the new room.
@@ -14,3 +16,5 @@ void runPass(Game& game);
 // taken as signed, so 8192 and up wrap.
 int pacingCount(int32_t timerValue);
 void runPacingDelay(Game& game);
+
+}  // namespace engine

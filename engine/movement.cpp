@@ -2,6 +2,8 @@
 
 #include "engine/player.h"
 
+namespace engine {
+
 namespace {
 
 // The first opening of an edge strictly around the coordinate along it.
@@ -101,3 +103,5 @@ bool touchesEnergy(const EnergyItem& e, int16_t x, int16_t y) {
 bool baddieMeets(const Baddie& b, int16_t x, int16_t y) { return b.x + 28 > x && b.x < x + 30 && y + 30 > b.y && b.y + 30 > y; }
 
 bool baddieTouches(const Baddie& b, int16_t x, int16_t y) { return b.x + 5 > x && b.x < x + 10 && y + 17 > b.y && b.y + 10 > y; }
+
+}  // namespace engine

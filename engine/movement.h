@@ -7,6 +7,8 @@
 #include "engine/game.h"
 #include "platform/int16.h"
 
+namespace engine {
+
 struct StepSize {
     int16_t dx, dy;
 };
@@ -58,3 +60,5 @@ bool touchesEnergy(const EnergyItem& item, int16_t x, int16_t y);
 // The wide test made before every step, and the close one of each frame's touches.
 bool baddieMeets(const Baddie& baddie, int16_t x, int16_t y);
 bool baddieTouches(const Baddie& baddie, int16_t x, int16_t y);
+
+}  // namespace engine

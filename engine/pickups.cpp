@@ -6,6 +6,8 @@
 #include "engine/sounds.h"
 #include "platform/int16.h"
 
+namespace engine {
+
 namespace {
 
 // One shared counter per kind: the item whose increment passes the limit advances.
@@ -57,3 +59,5 @@ void advanceSparkles(Game& game) {
     skipOnFailure(game, [&] { advanceKind(room.coins, room.coinCount, game.coinSparkleCount, limit); });
     skipOnFailure(game, [&] { advanceKind(room.energyItems, room.energyCount, game.energySparkleCount, limit); });
 }
+
+}  // namespace engine

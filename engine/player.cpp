@@ -10,6 +10,8 @@
 #include "platform/int16.h"
 #include "platform/kit.h"
 
+namespace engine {
+
 namespace {
 
 bool held(Game& game, int scanCode) { return keyDown(game.pc, scanCode) != 0; }
@@ -102,3 +104,5 @@ void handleKeys(Game& game) {
     }
     if (held(game, KEY_Q)) askQuit(game);
 }
+
+}  // namespace engine

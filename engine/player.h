@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/game.h"
 
+namespace engine {
+
 // One step of the player: the baddie contact, the room exit, the move and the block test.
 void stepPlayer(Game& game, StepDirection direction);
 void applyGravity(Game& game);
@@ -25,3 +27,5 @@ inline constexpr int KEY_PGUP = 73;
 inline constexpr int KEY_PGDN = 81;
 inline constexpr int KEY_END = 79;
 inline constexpr int KEY_Q = 16;
+
+}  // namespace engine

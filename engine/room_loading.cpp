@@ -13,6 +13,8 @@
 #include "shared/record_file.h"
 #include "shared/room_file.h"
 
+namespace engine {
+
 namespace {
 
 // Each image load fails on its own and leaves its slot empty.
@@ -227,3 +229,5 @@ void loadBackdrop(Game& game, RecordFile& file) {
     skipOnFailure(game, [&] { loadPicture(gameFolder(game.pc), base + ".bin", layerPixels(game.pc, SCREEN_LAYER)); });
     copyLayer(game.pc, SCREEN_LAYER, BACKGROUND_LAYER);
 }
+
+}  // namespace engine

@@ -4,8 +4,11 @@
 #include "shared/level_file.h"
 #include "shared/room_file.h"
 
-struct Game;
 struct RecordFile;
+
+namespace engine {
+
+struct Game;
 struct RoomContent;
 
 // Clears the room (the counts excepted), reads roomDir + roomFileName, restores the
@@ -34,3 +37,5 @@ void setRoomObjects(RoomContent& room, const EnergySection& section);
 void setRoomObjects(RoomContent& room, const BaddieSection& section);
 void setRoomEdges(RoomContent& room, const EdgeSection& section);
 void placeBaddies(RoomContent& room, bool allKillable);
+
+}  // namespace engine

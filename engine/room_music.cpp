@@ -5,6 +5,8 @@
 #include "shared/music.h"
 #include "shared/room_file.h"
 
+namespace engine {
+
 void setRoomMusic(Game& game, const MusicSection& music) {
     game.previousMusicName = game.musicName;
     game.musicName = music.name;
@@ -31,3 +33,5 @@ void setRoomMusic(Game& game, const MusicSection& music) {
     if (!game.musicName.empty() && game.musicPeriod != 0 && game.musicOn) setTimerEnabled(game.pc, true);
     runSongStartCalls(game.pc, game.music, starting);
 }
+
+}  // namespace engine

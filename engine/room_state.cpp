@@ -8,6 +8,8 @@
 #include "shared/room_file.h"
 #include "shared/state_file.h"
 
+namespace engine {
+
 namespace {
 
 constexpr const char* STATE_DIR = "temp\\";
@@ -63,3 +65,5 @@ void switchRoom(Game& game) {
     game.roomFileName = roomFileName(game.roomX, game.roomY);
     loadRoom(game);
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/sounds.h"
 #include "platform/int16.h"
 
+namespace engine {
+
 namespace {
 
 // Eight pixels along the shot's way; it ends beyond x 1..300.
@@ -84,3 +86,5 @@ void updateShots(Game& game) {
         }
     }
 }
+
+}  // namespace engine

@@ -13,6 +13,8 @@
 #include "shared/palettes.h"
 #include "shared/settings.h"
 
+namespace engine {
+
 namespace {
 
 void resetFixedTables(Game& game) {
@@ -52,3 +54,5 @@ void startEngine(Game& game) {
     installKeyboard(game.pc);
     runMainLoop(game);
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "platform/kit.h"
 #include "shared/record_file.h"
 
+namespace engine {
+
 namespace {
 
 // The exact amount of cash / 100: no whole part when it is 0 and there are cents,
@@ -94,3 +96,5 @@ void drawStatusLine(Game& game) {
     line(pc, WORK_LAYER, 1, 198, 320, 198, 126);
     drawExitMarks(game);
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+
 struct Game;
 
 // Cash, the debug text, the energy bar, the border and the exit marks on the work
@@ -9,3 +11,5 @@ struct Game;
 void drawStatusLine(Game& game);
 // "$" and the amount in units of 100 cents, cut as the status line shows it.
 std::string cashText(int32_t cash);
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "platform/dos.h"
 #include "platform/pc.h"
 
+namespace engine {
+
 int activeShotCount(const Game& game) {
     int active = 0;
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
@@ -33,3 +35,5 @@ void startTrace(Game& game) {
         std::fflush(game.trace.get());
     });
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "platform/kit.h"
 
+namespace intro {
+
 namespace {
 
 void moveDiagonally(IntroActor& a, float s) {
@@ -87,3 +89,5 @@ void drawActors(Intro& intro) {
         });
     }
 }
+
+}  // namespace intro

@@ -14,6 +14,8 @@
 struct Pc;
 struct RecordFile;
 
+namespace intro {
+
 inline constexpr int STAR_COUNT = 200;
 
 // Menu choices: quit keeps the start value.
@@ -84,3 +86,5 @@ template <class F>
 bool skipOnFailure(Intro& intro, F&& operation) {
     return attempt(intro.policy, std::forward<F>(operation));
 }
+
+}  // namespace intro

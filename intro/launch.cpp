@@ -7,6 +7,8 @@
 #include "platform/pc.h"
 #include "shared/record_file.h"
 
+namespace intro {
+
 namespace {
 
 const char* programFor(float choice) {
@@ -61,3 +63,5 @@ void launchChoice(Intro& intro) {
     if (intro.menuChoice == MENU_QUIT) skipOnFailure(intro, [&] { writeOneRecord(intro.pc, "test", Real{intro.keyBlock}); });
     endProgram(pc, 0);
 }
+
+}  // namespace intro

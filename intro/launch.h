@@ -5,8 +5,12 @@
 
 #include "intro/intro.h"
 
+namespace intro {
+
 // The menu choice of a key read from the keyboard buffer; false for any other key.
 bool menuChoiceForKey(const std::string& key, float& choice);
 // The hand-over text: the arguments without leading spaces, a-z in capitals.
 std::string handOverText(const std::string& arguments);
 [[noreturn]] void launchChoice(Intro& intro);
+
+}  // namespace intro

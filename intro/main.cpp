@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
     auto pc = createPc(PROGRAM_INTRO, argc, argv);
     return runProgram(*pc, [&] {
-        Intro intro{*pc};
-        startIntro(intro);
+        intro::Intro state{*pc};
+        intro::startIntro(state);
     });
 }

@@ -9,6 +9,8 @@
 #include "shared/intro_script.h"
 #include "shared/record_file.h"
 
+namespace intro {
+
 namespace {
 
 void playScriptMusic(Intro& intro, const IntroMusicSection& section) {
@@ -129,3 +131,5 @@ Intro::~Intro() {
     } catch (...) {
     }
 }
+
+}  // namespace intro

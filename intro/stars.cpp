@@ -4,6 +4,8 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 
+namespace intro {
+
 void respawnStar(Intro& intro, int s) {
     Star& star = intro.stars.at(s);
     // The four random values are drawn in this order.
@@ -27,3 +29,5 @@ void drawStars(Intro& intro) {
         });
     }
 }
+
+}  // namespace intro

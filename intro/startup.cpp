@@ -12,6 +12,8 @@
 #include "shared/palettes.h"
 #include "shared/settings.h"
 
+namespace intro {
+
 namespace {
 
 constexpr uint16_t DAC_MASK = 0x3C6, DAC_INDEX = 0x3C8, DAC_DATA = 0x3C9;
@@ -62,3 +64,5 @@ void startIntro(Intro& intro) {
     skipOnFailure(intro, [&] { intro.highScoreText = buildHighScoreText(intro.highScores); });
     runTitleLoop(intro);
 }
+
+}  // namespace intro

@@ -3,7 +3,11 @@
 // and the high scores, ending in the title loop.
 #include "intro/intro.h"
 
+namespace intro {
+
 // The whole start-up; ends in the title loop and never returns.
 void startIntro(Intro& intro);
 void setIntroPalette(Intro& intro);
 void setRandomColours(Intro& intro);
+
+}  // namespace intro

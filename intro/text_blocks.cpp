@@ -6,6 +6,8 @@
 #include "intro/script.h"
 #include "platform/kit.h"
 
+namespace intro {
+
 namespace {
 
 // One print's position and colour as the kit takes them; false when one of them is no
@@ -69,3 +71,5 @@ void drawTextBlock(Intro& intro, int block) {
         if (p.lineFits) skipOnFailure(intro, [&] { print(intro.pc, WORK_LAYER, p.x, p.y, text, p.colour); });
     }
 }
+
+}  // namespace intro

@@ -2,6 +2,8 @@
 // The title's scrolling text blocks.
 #include "intro/intro.h"
 
+namespace intro {
+
 // Where and in which colours one line of a block is drawn; updates the block's running
 // fields as drawing it does. drawn: the block's style draws lines. A print whose numbers
 // do not fit the kit's 16-bit arguments is left out on its own; the other print and the
@@ -14,3 +16,5 @@ struct LinePlacement {
 };
 LinePlacement placeLine(IntroText& text, int j);
 void drawTextBlock(Intro& intro, int block);
+
+}  // namespace intro

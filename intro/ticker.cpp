@@ -4,6 +4,8 @@
 #include "platform/kit.h"
 #include "shared/record_file.h"
 
+namespace intro {
+
 std::string buildHighScoreText(const std::vector<HighScoreEntry>& entries) {
     std::string text = "The top Hi Scoring Delvik's of Brannoch are ...";
     // Lowest place first, so the best score comes last.
@@ -26,3 +28,5 @@ void drawTicker(Intro& intro) {
     // Restarts at the right end whether or not the line's end has passed.
     if (intro.tickerOffset > 8000) intro.tickerOffset = 0;
 }
+
+}  // namespace intro

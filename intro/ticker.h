@@ -5,5 +5,9 @@
 
 #include "intro/intro.h"
 
+namespace intro {
+
 std::string buildHighScoreText(const std::vector<HighScoreEntry>& entries);
 void drawTicker(Intro& intro);
+
+}  // namespace intro

@@ -9,6 +9,8 @@
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 
+namespace intro {
+
 namespace {
 
 void pollMenuKey(Intro& intro, int block) {
@@ -48,3 +50,5 @@ void runTitleFrame(Intro& intro) {
 void runTitleLoop(Intro& intro) {
     for (;;) runTitleFrame(intro);
 }
+
+}  // namespace intro

@@ -19,6 +19,8 @@
 #include "shared/record_file.h"
 #include "shared/room_file.h"
 
+using namespace engine;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "engine/pickups.h"
 #include "engine/player.h"
 
+using namespace engine;
+
 namespace {
 
 Baddie& addBaddie(Game& game, Baddie b) {

@@ -8,6 +8,8 @@
 #include "platform/kit.h"
 #include "platform/pc_internal.h"
 
+using namespace engine;
+
 namespace {
 
 struct Flags {

@@ -5,6 +5,8 @@
 #include "engine/engine_helpers.h"
 #include "platform/kit.h"
 
+using namespace engine;
+
 namespace {
 
 void fillSlot(SlotTable& table, int slot, int width, int height, uint8_t colour) {

@@ -10,6 +10,8 @@
 #include "engine/engine_helpers.h"
 #include "shared/images.h"
 
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -66,7 +66,7 @@ std::vector<uint16_t> solidImage(int width, int height, uint8_t colour) {
 }
 
 GameFixture::GameFixture(const std::string& inputScript)
-    : pc(makeHeadlessPc(inputScript)), game(std::make_unique<Game>(*pc)) {
+    : pc(makeHeadlessPc(inputScript)), game(std::make_unique<engine::Game>(*pc)) {
     pc->gameFolder = folder.folder();
     game->policy = FailurePolicy::SKIP;
 }

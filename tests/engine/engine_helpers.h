@@ -33,7 +33,7 @@ struct GameFixture {
     explicit GameFixture(const std::string& inputScript = "");
     TempDir folder;
     PcPtr pc;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<engine::Game> game;
 };
 
 void holdKey(Pc& pc, int scanCode);

@@ -5,6 +5,8 @@
 #include "engine/engine_helpers.h"
 #include "shared/images.h"
 
+using namespace engine;
+
 namespace {
 
 const char* LEVEL =

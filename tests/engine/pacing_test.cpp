@@ -4,6 +4,8 @@
 
 #include "engine/engine_helpers.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(Pacing, TheDelayIsTheLow16BitsOfFourTimesTheTimerValue) {

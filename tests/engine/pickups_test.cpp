@@ -6,6 +6,8 @@
 
 #include "engine/engine_helpers.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(Pickups, ACoinIsTakenOnlyInsideItsStrictBox) {

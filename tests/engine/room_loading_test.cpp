@@ -7,6 +7,8 @@
 #include "platform/kit.h"
 #include "shared/images.h"
 
+using namespace engine;
+
 namespace {
 
 // Reads a room's sections from text, the way loadRoom reads its file.

@@ -10,6 +10,8 @@
 #include "platform/interrupts.h"
 #include "platform/pc_state.h"
 
+using namespace engine;
+
 namespace {
 
 struct DriverCalls {

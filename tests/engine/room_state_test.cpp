@@ -9,6 +9,8 @@
 #include "engine/room_loading.h"
 #include "platform/dos_path.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(StateSections, StatesOverwriteEntriesOneToN) {

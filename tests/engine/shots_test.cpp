@@ -8,6 +8,8 @@
 #include "engine/player.h"
 #include "engine/trace.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(Shots, HeldFireShootsEverySixFramesUntilAllSlotsFly) {

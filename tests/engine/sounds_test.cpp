@@ -13,6 +13,8 @@
 #include "platform/pc_state.h"
 #include "support/sound_files.h"
 
+using namespace engine;
+
 namespace {
 
 // A mono 16-bit WAV of the given number of samples.

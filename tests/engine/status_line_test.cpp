@@ -5,6 +5,8 @@
 #include "engine/engine_helpers.h"
 #include "platform/kit.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(CashText, TheAmountIsCutToTheLengthOfTheCents) {

@@ -3,6 +3,8 @@
 #include "intro/intro.h"
 #include "intro/actors.h"
 
+using namespace intro;
+
 namespace {
 
 IntroActor actor(float moveType, float delay, float speed) {

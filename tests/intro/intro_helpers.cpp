@@ -8,6 +8,8 @@
 #include "platform/interrupts.h"
 #include "platform/kit.h"
 
+using namespace intro;
+
 PcPtr makeHeadlessPc() {
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);

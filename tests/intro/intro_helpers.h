@@ -25,7 +25,7 @@ RecordFile scriptFile(const std::vector<std::string>& lines);
 class IntroDrawingTest : public ::testing::Test {
 protected:
     PcPtr pc = makeHeadlessPc();
-    Intro intro{*pc};
+    intro::Intro intro{*pc};
     void SetUp() override;
 };
 

@@ -3,6 +3,8 @@
 #include "intro/intro.h"
 #include "intro/launch.h"
 
+using namespace intro;
+
 namespace {
 
 TEST(MenuKeys, FourLettersInEitherCaseChooseAndNothingElseDoes) {

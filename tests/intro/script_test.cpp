@@ -7,6 +7,8 @@
 #include "intro/intro_helpers.h"
 #include "platform/pc.h"
 
+using namespace intro;
+
 namespace {
 
 constexpr int LOAD = 0x0500, PLAY = 0x0501;

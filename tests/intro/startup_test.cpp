@@ -7,6 +7,8 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 
+using namespace intro;
+
 namespace {
 
 using StartupTest = IntroDrawingTest;

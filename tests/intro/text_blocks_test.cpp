@@ -3,6 +3,8 @@
 #include "intro/intro.h"
 #include "intro/text_blocks.h"
 
+using namespace intro;
+
 namespace {
 
 IntroText block(float style, float boxX1, float boxY1, float boxX2, float scrollLimit) {

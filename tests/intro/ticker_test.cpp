@@ -6,6 +6,8 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 
+using namespace intro;
+
 namespace {
 
 const std::string HEADING = "The top Hi Scoring Delvik's of Brannoch are ...";

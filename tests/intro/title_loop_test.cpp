@@ -10,6 +10,8 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 
+using namespace intro;
+
 namespace {
 
 class TitleFrameTest : public IntroDrawingTest {
