@@ -81,11 +81,11 @@ IntroScript readIntroScriptFile(RecordFile& file, FailurePolicy policy) {
         // A failed read leaves no tag, so a short file never reads a section twice.
         attempt(policy, [&] { tag = readText(file); });
         script.tags.push_back(tag);
-        if (tag == "[midi]")
+        if (tag == INTRO_MUSIC_TAG)
             readSection<IntroMusicSection>(script, [&](IntroMusicSection& s) { readMusic(file, policy, s); });
-        else if (tag == "[text]")
+        else if (tag == INTRO_TEXT_TAG)
             readSection<IntroTextSection>(script, [&](IntroTextSection& s) { readTexts(file, policy, s); });
-        else if (tag == "[bad]")
+        else if (tag == INTRO_ACTORS_TAG)
             readSection<IntroBadSection>(script, [&](IntroBadSection& s) { readBad(file, policy, s); });
     }
     return script;

@@ -12,6 +12,10 @@
 struct RecordFile;
 
 inline constexpr const char* INTRO_FRAME_DIR = "pics-256\\new\\bin\\ani\\";
+// The three section tags, compared exactly.
+inline constexpr const char* INTRO_MUSIC_TAG = "[midi]";
+inline constexpr const char* INTRO_TEXT_TAG = "[text]";
+inline constexpr const char* INTRO_ACTORS_TAG = "[bad]";
 
 struct IntroMusicSection {
     std::string name;

@@ -48,7 +48,8 @@ std::vector<std::string> checkIntro(const fs::path& gameDir) {
     RecordFile file = recordFileFromData(bytes);
     const IntroScript script = readIntroScriptFile(file, FailurePolicy::SKIP);
     for (const std::string& tag : script.tags)
-        if (tag != "[midi]" && tag != "[text]" && tag != "[bad]") problem("'" + tag + "' is none of [midi], [text] and [bad]");
+        if (tag != INTRO_MUSIC_TAG && tag != INTRO_TEXT_TAG && tag != INTRO_ACTORS_TAG)
+            problem("'" + tag + "' is none of " + INTRO_MUSIC_TAG + ", " + INTRO_TEXT_TAG + " and " + INTRO_ACTORS_TAG);
 
     bool seen[3] = {false, false, false};
     for (const IntroSection& section : script.sections) {
@@ -111,7 +112,7 @@ std::vector<std::string> checkIntro(const fs::path& gameDir) {
             }
         }
     }
-    const char* names[3] = {"[midi]", "[text]", "[bad]"};
+    const char* names[3] = {INTRO_MUSIC_TAG, INTRO_TEXT_TAG, INTRO_ACTORS_TAG};
     for (int s = 0; s < 3; ++s)
         if (!seen[s]) problem(std::string("has no ") + names[s] + " section");
     return problems;

@@ -206,6 +206,34 @@ TEST(TextImages, WordsAsSigned16BitItems) {
     }
 }
 
+// The writers the tools use give what the readers take back: the words of an image
+// (an odd pixel count fills the low byte of the last word), the binary file around
+// them, frames split at their slots, and the editor's text form.
+TEST(ImageWriters, WhatIsWrittenReadsBack) {
+    const Picture odd{3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    const std::vector<uint16_t> words = spriteImageWords(odd);
+    EXPECT_EQ(words, (std::vector<uint16_t>{24, 3, 0x0201, 0x0403, 0x0605, 0x0807, 0x0009}));
+    EXPECT_EQ(pictureOfWords(words), odd);
+    EXPECT_EQ(pictureOfWords(std::vector<uint16_t>{24, 3, 1}), Picture{}) << "fewer pixels than it says";
+
+    std::vector<uint16_t> slots = words;
+    slots.resize(SLOT_WORDS_SMALL, 0);
+    const Picture second{2, 1, {200, 0}};
+    for (uint16_t w : spriteImageWords(second)) slots.push_back(w);
+    slots.resize(3 * SLOT_WORDS_SMALL, 0);  // an empty third slot ends the frames
+    const std::string file = binaryImageFile(wordBytes(slots));
+    EXPECT_EQ(file.substr(0, 7), std::string("\xFD\x00\xA0\x00\x00\x76\x02", 7));
+    EXPECT_EQ(announcedImageBytes(file), 3u * SLOT_WORDS_SMALL * 2);
+    EXPECT_EQ(bytesToWords(wordBytes(slots)), slots);
+    EXPECT_EQ(framesOfImageData(binaryImageData(file), SLOT_WORDS_SMALL), (std::vector<Picture>{odd, second}));
+    EXPECT_EQ(failureOf([] { binaryImageFile(std::vector<uint8_t>(65536, 0)); }), ERR_OVERFLOW);
+
+    RecordFile text = recordFileFromData(textImageFile(slots));
+    const std::vector<int16_t> read = readTextImageWords(text, static_cast<int>(slots.size()));
+    EXPECT_TRUE(atEnd(text));
+    EXPECT_EQ(std::vector<uint16_t>(read.begin(), read.end()), slots);
+}
+
 TEST(TextImages, BaddieFramesFollowTheirHeader) {
     RecordFile file = recordFileFromData("2,0\r\n5,6,7\r\n8,9,10\r\n");
     int frames = readInteger(file);

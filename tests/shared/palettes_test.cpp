@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 #include "platform/pc_state.h"
 #include "shared/palettes.h"
+#include "shared/record_file.h"
 
 namespace {
 
@@ -112,6 +113,44 @@ TEST(BackdropPalette, AShortFileUnderEachPolicy) {
               " 1,0,0 same");
     EXPECT_EQ(afterLoad(dir, [](Pc& pc) { loadBackdropPalette(pc, "back.pal", FailurePolicy::STOP); }, {0, 1}),
               std::string(ERR_PAST_END) + " 1,0,0 same");
+}
+
+}  // namespace
+
+namespace {
+
+// The files as the tools write and read them: every entry back as it was, the others
+// left alone, and a colour no entry can hold refused.
+TEST(PaletteFiles, WhatIsWrittenReadsBack) {
+    Palette palette{};
+    for (int e = 0; e < 256; ++e)
+        palette[static_cast<size_t>(e)] = Rgb6{static_cast<uint8_t>(e % 64), static_cast<uint8_t>(e * 7 % 64), 63};
+    RecordFile game = recordFileInMemory();
+    writeGamePaletteFile(game, palette);
+    RecordFile backdrop = recordFileInMemory();
+    writeBackdropPaletteFile(backdrop, palette);
+    EXPECT_EQ(game.data.substr(0, 10), "63,57,63\r\n");  // entry 255 first
+    EXPECT_EQ(backdrop.data.substr(0, 9), "4128768\r\n");  // entry 0: 0 + 0 + 63 * 65536
+
+    Palette back{};
+    back[0] = Rgb6{1, 1, 1};
+    RecordFile gameIn = recordFileFromData(game.data);
+    readGamePaletteFile(gameIn, back);
+    EXPECT_EQ(back[0], (Rgb6{1, 1, 1})) << "entries below 82 are not in the file";
+    RecordFile backdropIn = recordFileFromData(backdrop.data);
+    readBackdropPaletteFile(backdropIn, back);
+    EXPECT_EQ(back, palette);
+    EXPECT_TRUE(atEnd(gameIn) && atEnd(backdropIn));
+
+    for (const char* bad : {"64,0,0\r\n", "0,-1,0\r\n"}) {
+        RecordFile file = recordFileFromData(bad);
+        EXPECT_EQ(failureOf([&] { readGamePaletteFile(file, back); }), ERR_ILLEGAL_CALL) << bad;
+    }
+    RecordFile keep = recordFileFromData("-1\r\n" + backdrop.data.substr(9));
+    Palette kept = palette;
+    kept[0] = Rgb6{9, 9, 9};
+    readBackdropPaletteFile(keep, kept);
+    EXPECT_EQ(kept[0], (Rgb6{9, 9, 9})) << "-1 leaves its entry";
 }
 
 }  // namespace
