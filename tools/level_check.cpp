@@ -75,16 +75,19 @@ TableLimit limitOf(RoomTag section) {
 }
 
 // A room as the game holds it once loaded, with the slots its images filled.
+using BaddiePath = std::vector<std::pair<int16_t, int16_t>>;
+
 struct CheckedRoom {
     std::string name;  // the DOS name of its file
     std::unique_ptr<RoomContent> content = std::make_unique<RoomContent>();
     std::map<RoomTag, std::set<int>> loadedSlots;
+    std::vector<BaddiePath> baddiePaths;  // per baddie 1..count, filled when needed
 };
 
 // Where a baddie can be: its positions over its moves until they repeat, as the game
 // moves it.
-std::vector<std::pair<int16_t, int16_t>> baddiePath(Baddie b) {
-    std::vector<std::pair<int16_t, int16_t>> path;
+BaddiePath baddiePath(Baddie b) {
+    BaddiePath path;
     std::set<std::array<int16_t, 5>> seen;
     for (int move = 0; move < 5000; ++move) {
         if (!seen.insert({b.x, b.y, b.dir, b.frame, b.delayCount}).second) break;
@@ -101,8 +104,7 @@ std::vector<std::pair<int16_t, int16_t>> baddiePath(Baddie b) {
 
 // The first baddie that takes something or bars the way and can meet a player standing
 // at x, y (the wide test made before every step), or 0.
-int baddieMeeting(const RoomContent& room, const std::vector<std::vector<std::pair<int16_t, int16_t>>>& paths,
-                  int16_t x, int16_t y) {
+int baddieMeeting(const RoomContent& room, const std::vector<BaddiePath>& paths, int16_t x, int16_t y) {
     for (int i = 1; i <= room.baddieCount; ++i) {
         Baddie b = room.baddies.at(i);
         if (b.value <= 0 && b.badType != BAD_BLOCKS) continue;
@@ -196,22 +198,26 @@ struct Flood {
         return true;
     }
 
-    // One pass of the game with the keys held: the fall (touches taken after it), then
-    // each key's steps in the game's order, the first of the pass the small one.
-    void pass(const Place& at, const std::vector<const KeyMove*>& keys) {
-        Player p;
-        p.x = at.x;
-        p.y = at.y;
-        if (!step(at.room, p, DIR_FALL, false)) return;
-        touch(at.room, p.x, p.y);
-        bool first = true;
-        for (const KeyMove* key : keys)
-            for (StepDirection direction : {key->first, key->second}) {
-                if (direction == DIR_NONE) continue;
-                if (!step(at.room, p, direction, first)) return;
-                first = false;
-            }
-        visit(at.room, p.x, p.y);
+    // One pass of the game from a place: the fall (touches taken after it), then for each
+    // set of held keys their steps in the game's order, the first of the pass the small
+    // one. The fall is the same whatever is held, so it is made once.
+    void passes(const Place& at, const std::vector<std::vector<const KeyMove*>>& held) {
+        Player fallen;
+        fallen.x = at.x;
+        fallen.y = at.y;
+        if (!step(at.room, fallen, DIR_FALL, false)) return;
+        touch(at.room, fallen.x, fallen.y);
+        for (const auto& keys : held) {
+            Player p = fallen;
+            bool first = true, stays = true;
+            for (const KeyMove* key : keys)
+                for (StepDirection direction : {key->first, key->second}) {
+                    if (!stays || direction == DIR_NONE) continue;
+                    stays = step(at.room, p, direction, first);
+                    first = false;
+                }
+            if (stays) visit(at.room, p.x, p.y);
+        }
     }
 
     void run() {
@@ -223,7 +229,7 @@ struct Flood {
         while (!todo.empty()) {
             Place at = todo.back();
             todo.pop_back();
-            for (const auto& keys : held) pass(at, keys);
+            passes(at, held);
         }
     }
 };
@@ -495,9 +501,12 @@ std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& 
                         break;
                     }
                 }
-                std::vector<std::vector<std::pair<int16_t, int16_t>>> paths(static_cast<size_t>(MAX_BADDIES) + 1);
-                for (int b = 1; b <= std::min<int>(beyond.baddieCount, MAX_BADDIES); ++b)
-                    paths[static_cast<size_t>(b)] = baddiePath(beyond.baddies.at(b));
+                std::vector<BaddiePath>& paths = next->second->baddiePaths;
+                if (paths.empty()) {
+                    paths.resize(static_cast<size_t>(MAX_BADDIES) + 1);
+                    for (int b = 1; b <= std::min<int>(beyond.baddieCount, MAX_BADDIES); ++b)
+                        paths[static_cast<size_t>(b)] = baddiePath(beyond.baddies.at(b));
+                }
                 for (int along = lo; along <= hi; ++along) {
                     const Player p = arrival(along);
                     if (int b = baddieMeeting(beyond, paths, p.x, p.y)) {
