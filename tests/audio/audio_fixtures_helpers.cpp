@@ -21,8 +21,7 @@ std::unique_ptr<Pc, void (*)(Pc*)> audioPc(const TempDir& folder, const std::str
     ::setenv("BRANNOCH_AUDIO", "none", 1);
     char name[] = "audio_test";
     char* argv[] = {name, nullptr};
-    auto pc = createPc(PROGRAM_ROOM, 1, argv);
-    pc->gameFolder = folder.folder();
+    auto pc = createPcInFolder(folder.folder(), PROGRAM_ROOM, 1, argv);
     pc->audio = createAudio(soundfont, true);
     return pc;
 }

@@ -32,8 +32,7 @@ TEST(HeadlessWav, TheRunsSoundIsRenderedIntoTheFile) {
     char name[] = "headless_wav_test";
     char* argv[] = {name, nullptr};
     {
-        auto pc = createPc(PROGRAM_ROOM, 1, argv);
-        pc->gameFolder = dir.folder();
+        auto pc = createPcInFolder(dir.folder(), PROGRAM_ROOM, 1, argv);
         MusicState music;
         playTune(*pc, "MFMLT120L2P2");  // a second of silence first
         loadAndPlayMusic(*pc, music, song);

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 
 namespace {
-PcPtr makePc() {
+PcPtr makePc(const TempDir& folder) {
     ::setenv("BRANNOCH_VIDEO", "headless", 1);
     ::setenv("BRANNOCH_AUDIO", "none", 1);
     for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_MAX_FRAMES", "BRANNOCH_SHOTS", "BRANNOCH_SHOT_AT",
@@ -21,12 +21,11 @@ PcPtr makePc() {
         ::unsetenv(name);
     char name[] = "editor_tests";
     char* argv[] = {name, nullptr};
-    return createPc(PROGRAM_ROOM, 1, argv);
+    return createPcInFolder(folder.folder(), PROGRAM_ROOM, 1, argv);
 }
 }  // namespace
 
-EditorFixture::EditorFixture() : pc(makePc()), editor(std::make_unique<editor::Editor>(*pc)) {
-    pc->gameFolder = folder.folder();
+EditorFixture::EditorFixture() : pc(makePc(folder)), editor(std::make_unique<editor::Editor>(*pc)) {
     setGraphicsMode(*pc);
 }
 

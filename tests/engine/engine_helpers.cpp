@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-PcPtr makeHeadlessPc(const std::string& inputScript) {
+PcPtr makeHeadlessPc(const TempDir& folder, const std::string& inputScript) {
     ::setenv("BRANNOCH_VIDEO", "headless", 1);
     ::setenv("BRANNOCH_AUDIO", "none", 1);
     if (inputScript.empty()) ::unsetenv("BRANNOCH_INPUT");
@@ -22,7 +22,7 @@ PcPtr makeHeadlessPc(const std::string& inputScript) {
     ::unsetenv("BRANNOCH_SHOT_AT");
     char name[] = "engine_tests";
     char* argv[] = {name, nullptr};
-    PcPtr pc = createPc(PROGRAM_ENGINE, 1, argv);
+    PcPtr pc = createPcInFolder(folder.folder(), PROGRAM_ENGINE, 1, argv);
     kitInit(*pc, 3, 4);
     return pc;
 }
@@ -66,8 +66,7 @@ std::vector<uint16_t> solidImage(int width, int height, uint8_t colour) {
 }
 
 GameFixture::GameFixture(const std::string& inputScript)
-    : pc(makeHeadlessPc(inputScript)), game(std::make_unique<engine::Game>(*pc)) {
-    pc->gameFolder = folder.folder();
+    : pc(makeHeadlessPc(folder, inputScript)), game(std::make_unique<engine::Game>(*pc)) {
     game->policy = FailurePolicy::SKIP;
 }
 

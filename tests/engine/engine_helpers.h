@@ -15,9 +15,9 @@
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
-// A headless PC with the kit's three layers and four sound slots, reading the input
-// script at that path when one is given.
-PcPtr makeHeadlessPc(const std::string& inputScript = "");
+// A headless PC on the folder with the kit's three layers and four sound slots, reading
+// the input script at that path when one is given.
+PcPtr makeHeadlessPc(const TempDir& folder, const std::string& inputScript = "");
 
 // A record file opened for reading over the given text, as if read from disk.
 RecordFile recordText(const std::string& text);

@@ -10,13 +10,13 @@
 
 using namespace intro;
 
-PcPtr makeHeadlessPc() {
+PcPtr makeHeadlessPc(const TempDir& folder) {
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
     setenv("BRANNOCH_SEED", "7", 1);
     char name[] = "QVintro";
     char* argv[] = {name, nullptr};
-    return createPc(PROGRAM_INTRO, 1, argv);
+    return createPcInFolder(folder.folder(), PROGRAM_INTRO, 1, argv);
 }
 
 void recordMusicCalls(Pc& pc, std::shared_ptr<std::vector<int>> calls) {

@@ -10,10 +10,12 @@
 #include "intro/intro.h"
 #include "platform/pc.h"
 #include "shared/record_file.h"
+#include "support/temp_dir.h"
 
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
-PcPtr makeHeadlessPc();
+// A headless PC whose game folder is the given one.
+PcPtr makeHeadlessPc(const TempDir& folder);
 
 // Puts a recorder on the music interrupt; the BX of every call is appended.
 void recordMusicCalls(Pc& pc, std::shared_ptr<std::vector<int>> calls);
@@ -24,7 +26,8 @@ RecordFile scriptFile(const std::vector<std::string>& lines);
 // An intro on a headless PC in the graphics mode with its two layers, under the skip policy.
 class IntroDrawingTest : public ::testing::Test {
 protected:
-    PcPtr pc = makeHeadlessPc();
+    TempDir folder;
+    PcPtr pc = makeHeadlessPc(folder);
     intro::Intro intro{*pc};
     void SetUp() override;
 };

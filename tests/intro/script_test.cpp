@@ -29,7 +29,8 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> pa
 
 class ScriptTest : public ::testing::Test {
 protected:
-    PcPtr pc = makeHeadlessPc();
+    TempDir folder;
+    PcPtr pc = makeHeadlessPc(folder);
     Intro intro{*pc};
     std::shared_ptr<std::vector<int>> calls = std::make_shared<std::vector<int>>();
     void SetUp() override {
@@ -140,7 +141,7 @@ TEST_F(ScriptTest, ZeroSecondsPlaysTheSongOnceAndNeverRepeats) {
 
 TEST_F(ScriptTest, APeriodBelowOneSecondOrNegativeNeverRepeats) {
     for (const char* seconds : {"0.4", "-5", "-0.5"}) {
-        PcPtr own = makeHeadlessPc();  // a wrongly armed replay must not outlive its row
+        PcPtr own = makeHeadlessPc(folder);  // a wrongly armed replay must not outlive its row
         auto ownCalls = std::make_shared<std::vector<int>>();
         recordMusicCalls(*own, ownCalls);
         Intro fresh{*own};
@@ -199,7 +200,7 @@ TEST_F(ScriptTest, MoreFrameSlotsThanTheTableHoldsKeepTheSlotsItHolds) {
 }
 
 TEST_F(ScriptTest, AMissingScriptLeavesNoTextsAndNoActors) {
-    readIntroScript(intro);  // the test's directory holds no "Intro.Dat"
+    readIntroScript(intro);  // the game folder holds no "Intro.Dat"
     EXPECT_EQ(intro.textCount, 0);
     EXPECT_EQ(intro.actorCount, 0);
 }

@@ -89,8 +89,7 @@ std::unique_ptr<Pc, void (*)(Pc*)> pcIn(const TempDir& dir) {
     ::unsetenv("BLASTER");
     char name[] = "confinement";
     char* argv[] = {name, nullptr};
-    auto pc = createPc(PROGRAM_ENGINE, 1, argv);
-    pc->gameFolder = GameFolder{(dir / "game").string()};
+    auto pc = createPcInFolder(GameFolder{(dir / "game").string()}, PROGRAM_ENGINE, 1, argv);
     setGraphicsMode(*pc);
     return pc;
 }

@@ -26,8 +26,7 @@ std::string afterLoad(const TempDir& dir, const std::function<void(Pc&)>& load, 
         ::setenv("BRANNOCH_AUDIO", "none", 1);
         char name[] = "palettes";
         char* argv[] = {name, nullptr};
-        auto pc = createPc(PROGRAM_ENGINE, 1, argv);
-        pc->gameFolder = dir.folder();
+        auto pc = createPcInFolder(dir.folder(), PROGRAM_ENGINE, 1, argv);
         setGraphicsMode(*pc);
         std::string shown = failureOf([&] { load(*pc); });
         for (int entry : entries) {
