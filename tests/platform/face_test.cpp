@@ -267,21 +267,21 @@ TEST_F(FaceContract, EveryInputSourceIsRecordedAlike) {
 TEST_F(FaceContract, LosingTheFocusPausesUnlessTheSettingsSayNot) {
     for (const char* setting : {"", "pause.on_focus_loss = off\n"}) {
         dir.write("brannoch.cfg", setting);
-        std::string seen = [&] {
-            PcPtr pc = on(VIRTUAL);
-            kitInit(*pc, 1, 0);
-            // The focus comes back once the paused picture has been shown.
-            bool markShown = false;
-            onPresent = [&](const ScreenView& view) {
-                if (view.paused && !markShown) hostEvents.push_back([](Pc& pc) { hostFocus(pc, true); });
-                markShown = markShown || view.paused;
-            };
-            hostEvents.push_back([](Pc& pc) { hostFocus(pc, false); });
-            copyLayer(*pc, WORK_LAYER, SCREEN_LAYER);
-            copyLayer(*pc, WORK_LAYER, SCREEN_LAYER);
-            return std::string(markShown ? "paused" : "went on") + " frames=" + std::to_string(frameCount(*pc)) +
-                   " clock=" + std::to_string(clockSeconds(*pc) * 70);
-        }();
+        // The focus comes back once the paused picture has been shown.
+        bool markShown = false;
+        onPresent = nullptr;
+        PcPtr pc = on(VIRTUAL);
+        kitInit(*pc, 1, 0);
+        onPresent = [&](const ScreenView& view) {
+            if (view.paused && !markShown) hostEvents.push_back([](Pc& pc) { hostFocus(pc, true); });
+            markShown = markShown || view.paused;
+        };
+        hostEvents.push_back([](Pc& pc) { hostFocus(pc, false); });
+        copyLayer(*pc, WORK_LAYER, SCREEN_LAYER);
+        copyLayer(*pc, WORK_LAYER, SCREEN_LAYER);
+        const std::string seen = std::string(markShown ? "paused" : "went on") + " frames=" + std::to_string(frameCount(*pc)) +
+                                 " clock=" + std::to_string(clockSeconds(*pc) * 70);
+        onPresent = nullptr;
         EXPECT_EQ(seen, *setting ? "went on frames=2 clock=2.000000" : "paused frames=2 clock=2.000000") << setting;
     }
 }
