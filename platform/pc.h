@@ -37,8 +37,8 @@ int runProgram(Pc& pc, const std::function<void()>& body);
 // Ends the program with a status (unwinds to runProgram).
 [[noreturn]] void endProgram(Pc& pc, int status);
 
-// The game folder, the current directory when the PC was built: every file the program
-// opens is named inside it.
+// The game folder, the current directory when the PC was built (or the folder it was
+// built on): every file the program opens is named inside it.
 const GameFolder& gameFolder(const Pc& pc);
 
 // The command line after the program name, as DOS gives it (arguments joined by spaces).
