@@ -15,6 +15,8 @@ struct GameFolder;
 inline constexpr const char* PROGRAM_INTRO = "intro";
 inline constexpr const char* PROGRAM_ENGINE = "engine";
 inline constexpr const char* PROGRAM_ROOM = "room";
+inline constexpr const char* PROGRAM_README = "readme";
+inline constexpr const char* PROGRAM_CONFIG = "config";
 
 // Builds the PC for one program from the player's settings ("brannoch.cfg") and the
 // environment of the scripted-run contract (BRANNOCH_VIDEO, _AUDIO, _INPUT, _RECORD,

@@ -1,0 +1,11 @@
+// readme: shows "readme.txt" in the game's window and goes back to the title screen.
+#include "platform/pc.h"
+#include "readme/viewer.h"
+
+int main(int argc, char** argv) {
+    auto pc = createPc(PROGRAM_README, argc, argv);
+    return runProgram(*pc, [&] {
+        Viewer viewer{*pc};
+        startViewer(viewer);
+    });
+}
