@@ -43,11 +43,11 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
     // Walk right out of the gate, hop onto the well in the outer walls and go down it,
     // then walk on through the great hall into the vault.
     dir.write("walk.txt",
-            "== engine\n@5 press Right\n@165 press Up\n@175 release Up\n@205 release Right\n"
-            "@250 press Down\n@262 release Down\n@270 press Right\n@420 press Space\n@440 release Space\n");
+            "== engine\n@5 press Right\n@110 press Up\n@120 release Up\n@150 release Right\n"
+            "@195 press Down\n@207 release Down\n@215 press Right\n@365 press Space\n@385 release Space\n");
     auto run = runProgram((dir.path / "data.dat").string(), dir.path,
                           {"BRANNOCH_VIDEO=headless", "BRANNOCH_AUDIO=" + (dir.path / "walk.wav").string(),
-                           "BRANNOCH_INPUT=walk.txt", "BRANNOCH_TRACE=trace.txt", "BRANNOCH_MAX_FRAMES=520",
+                           "BRANNOCH_INPUT=walk.txt", "BRANNOCH_TRACE=trace.txt", "BRANNOCH_MAX_FRAMES=465",
                            "BRANNOCH_SEED=1"});
     ASSERT_EQ(run.status, 0) << run.output;
     std::istringstream trace(dir.read("trace.txt"));
@@ -62,7 +62,7 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
         std::string room = line.substr(at + 5, line.find(' ', at) - at - 5);
         if (rooms.empty() || rooms.back() != room) rooms.push_back(room);
     }
-    EXPECT_EQ(frames, 520);
+    EXPECT_EQ(frames, 465);
     std::string visited;
     for (const auto& r : rooms) visited += r + " ";
     EXPECT_EQ(visited, "1,1 2,1 2,2 3,2 4,2 ");
@@ -70,6 +70,38 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
     EXPECT_EQ(last.find("cash=0 "), std::string::npos) << "no cash picked up on the way: " << last;
     // The pick-ups and the shot were heard.
     EXPECT_GT(loudestSecond(dir.read("walk.wav")), 200.0);
+}
+#endif
+
+#ifdef BRANNOCH_ENGINE_PATH
+// A new player's first shot, fired where the game starts, flies long enough to be seen
+// and hits the harmless target, which pays back more than the shot cost.
+TEST(DemoPlay, AShotFromTheStartIsSeenAndHitsTheTarget) {
+    ScratchDir dir;
+    buildDemoInto(dir.path);
+    fs::copy_file(BRANNOCH_ENGINE_PATH, dir.path / "data.dat");
+    dir.write("fire.txt", "== engine\n@5 press Space\n@6 release Space\n");
+    auto run = runProgram((dir.path / "data.dat").string(), dir.path,
+                          {"BRANNOCH_VIDEO=headless", "BRANNOCH_INPUT=fire.txt", "BRANNOCH_TRACE=trace.txt",
+                           "BRANNOCH_MAX_FRAMES=40", "BRANNOCH_SEED=1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream trace(dir.read("trace.txt"));
+    std::string line;
+    int startEnergy = -1, lowest = 1 << 30, energy = 0, inFlight = 0, x0 = -1;
+    while (std::getline(trace, line)) {
+        int frame, x, shots;
+        ASSERT_EQ(std::sscanf(line.c_str(), "frame=%d room=1,1 x=%d y=%*d image=%*d energy=%d cash=%*d shots=%d", &frame, &x,
+                              &energy, &shots),
+                  4)
+            << line;
+        if (startEnergy < 0) startEnergy = energy, x0 = x;
+        EXPECT_EQ(x, x0) << "the player stands still: " << line;
+        lowest = std::min(lowest, energy);
+        inFlight += shots > 0;
+    }
+    EXPECT_GE(inFlight, 5);
+    EXPECT_EQ(lowest, startEnergy - 3);
+    EXPECT_EQ(energy, startEnergy - 3 + 6);
 }
 #endif
 
@@ -84,7 +116,7 @@ TEST(DemoPlay, AScriptedTourEntersEveryRoom) {
     fs::copy_file(fs::path(BRANNOCH_SOURCE_DIR) / "tests" / "tools" / "data" / "demo_tour.txt", dir.path / "tour.txt");
     auto run = runProgram((dir.path / "data.dat").string(), dir.path,
                           {"BRANNOCH_VIDEO=headless", "BRANNOCH_INPUT=tour.txt", "BRANNOCH_TRACE=trace.txt",
-                           "BRANNOCH_MAX_FRAMES=720", "BRANNOCH_SEED=1"});
+                           "BRANNOCH_MAX_FRAMES=665", "BRANNOCH_SEED=1"});
     ASSERT_EQ(run.status, 0) << run.output;
     struct Step {
         int frame, roomX, roomY, x, y, energy;
@@ -101,7 +133,7 @@ TEST(DemoPlay, AScriptedTourEntersEveryRoom) {
             << line;
         steps.push_back(s);
     }
-    ASSERT_EQ(steps.size(), 720u);
+    ASSERT_EQ(steps.size(), 665u);
     std::string visited = "1,1";
     std::set<std::pair<int, int>> rooms{{1, 1}};
     for (size_t i = 1; i < steps.size(); ++i) {
