@@ -20,6 +20,18 @@ EngineConfig readEngineConfig(const GameFolder& folder) {
     return config;
 }
 
+void writeTimerValue(const GameFolder& folder, int32_t timerValue) {
+    RecordFile file = openRecordFile(folder, "timer.dat", RecordMode::WRITE);
+    writeRecord(file, {Long{timerValue}});
+    closeRecordFile(file);
+}
+
+void writeEngineConfig(const GameFolder& folder, const EngineConfig& config) {
+    RecordFile file = openRecordFile(folder, "Config.Def", RecordMode::WRITE);
+    writeRecord(file, {Integer{config.soundOn}, Integer{config.musicOn}, Integer{config.third}});
+    closeRecordFile(file);
+}
+
 float readIntroMusicOn(const GameFolder& folder) {
     float values[3] = {0, 0, 0};
     // One read of three items under the skip policy: a failure abandons the rest of it.

@@ -14,6 +14,10 @@ struct EngineConfig {
 int32_t readTimerValue(const GameFolder& folder);
 // The game's reading: three Integers from "Config.Def".
 EngineConfig readEngineConfig(const GameFolder& folder);
+// The settings program's writing: each file rewritten whole, atomically, in the layout
+// the readings above take.
+void writeTimerValue(const GameFolder& folder, int32_t timerValue);
+void writeEngineConfig(const GameFolder& folder, const EngineConfig& config);
 // The intro's reading: three Reals from "config.def"; returns the second (musicOn).
 // Values not read keep 0.
 float readIntroMusicOn(const GameFolder& folder);

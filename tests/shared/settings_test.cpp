@@ -75,4 +75,24 @@ TEST(Settings, IntroMusicOn) {
             << c.what;
 }
 
+// The settings program's files read back by the game and the intro; an existing file is
+// rewritten under its own name, whatever its case.
+TEST(Settings, WrittenFilesReadBackAndKeepTheirNames) {
+    GameDir dir;
+    dir.put("CONFIG.DEF", "-1,-1,5\r\n");
+    dir.put("Timer.Dat", "20000\r\n");
+    std::string read = dir.run([] {
+        writeEngineConfig({0, -1, 5});
+        writeTimerValue(-70000);
+        EngineConfig config = readEngineConfig();
+        return std::to_string(config.soundOn) + " " + std::to_string(config.musicOn) + " " +
+               std::to_string(config.third) + " " + std::to_string(readTimerValue()) + " " +
+               formatRealRecord(readIntroMusicOn());
+    });
+    EXPECT_EQ(read, "0 -1 5 -70000 -1");
+    EXPECT_EQ(dir.get("CONFIG.DEF"), "0,-1,5\r\n");
+    EXPECT_EQ(dir.get("Timer.Dat"), "-70000\r\n");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"CONFIG.DEF", "Timer.Dat"}));
+}
+
 }  // namespace
