@@ -1,0 +1,26 @@
+// The settings program's life: read the files, show the menu, act on the keys, and hand
+// back to the title screen.
+#include "config/config.h"
+#include "platform/dos.h"
+#include "platform/error.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
+#include "platform/pc.h"
+
+void startConfig(ConfigProgram& config) {
+    Pc& pc = config.pc;
+    kitInit(pc, 1, 0);
+    setConfigColours(config);
+    readSettingsFiles(config);
+    showScreen(config);
+    for (;;) {
+        KeyAction action = actOnKey(config, inkey(pc));
+        if (action == KeyAction::LEAVE) leaveConfig(config);
+        if (action == KeyAction::REDRAW) showScreen(config);
+    }
+}
+
+void leaveConfig(ConfigProgram& config) {
+    attempt(FailurePolicy::SKIP, [&] { replaceProgram(config.pc, TITLE_PROGRAM, ""); });
+    endProgram(config.pc, 0);
+}

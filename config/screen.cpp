@@ -1,0 +1,117 @@
+// One screen of the settings program: a header band with the page's name, the rows with
+// the chosen one marked, a hint about it, notes, and the keys at the foot.
+#include <algorithm>
+
+#include "config/config.h"
+#include "platform/display.h"
+#include "platform/error.h"
+#include "platform/kit.h"
+#include "shared/images.h"
+
+namespace {
+
+// Entries of the game palette ("newpal.dat"); the same colours are set by hand when
+// that file cannot be read, so the menu stays readable.
+struct ConfigColour {
+    int entry;
+    int r, g, b;
+};
+inline constexpr ConfigColour COLOUR_HELP{89, 44, 44, 49};
+inline constexpr ConfigColour COLOUR_BODY{90, 51, 51, 56};
+inline constexpr ConfigColour COLOUR_BRIGHT{91, 58, 58, 63};
+inline constexpr ConfigColour COLOUR_HEADING{105, 63, 58, 8};
+inline constexpr ConfigColour COLOUR_NOTE{110, 63, 34, 0};
+inline constexpr ConfigColour COLOUR_BAND{128, 6, 10, 23};
+inline constexpr ConfigColour COLOUR_CHOSEN{129, 10, 15, 29};
+inline constexpr ConfigColour ALL_COLOURS[] = {COLOUR_HELP, COLOUR_BODY,  COLOUR_BRIGHT, COLOUR_HEADING,
+                                               COLOUR_NOTE, COLOUR_BAND, COLOUR_CHOSEN};
+
+inline constexpr int MARGIN_X = 4;
+inline constexpr int LABEL_X = 16;
+inline constexpr int VALUE_X = 176;
+inline constexpr int HEADER_BOTTOM = 10;
+inline constexpr int ROWS_TOP = 22;
+inline constexpr int ROW_HEIGHT = 12;
+inline constexpr int FOOTER_TOP = 187;
+inline constexpr int COLUMNS = 39;
+
+void fillRows(Pc& pc, int y1, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y) line(pc, WORK_LAYER, 0, y, SCREEN_WIDTH - 1, y, colour);
+}
+
+// The text in lines of the screen's width, broken at spaces.
+std::vector<std::string> wrapped(const std::string& text, int columns) {
+    std::vector<std::string> lines;
+    std::string rest = text;
+    while (static_cast<int>(rest.size()) > columns) {
+        size_t cut = rest.rfind(' ', static_cast<size_t>(columns));
+        if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(columns);
+        lines.push_back(rest.substr(0, cut));
+        rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(' ', cut)));
+    }
+    if (!rest.empty()) lines.push_back(rest);
+    return lines;
+}
+
+const char* pageTitle(Page page) {
+    switch (page) {
+        case Page::GAME: return "SETTINGS - GAME";
+        case Page::MAIN: break;
+    }
+    return "SETTINGS";
+}
+
+void drawRows(ConfigProgram& config) {
+    Pc& pc = config.pc;
+    for (int r = 1; r <= rowCount(config.page); ++r) {
+        const MenuRow row = rowAt(config.page, r);
+        const int y = ROWS_TOP + ROW_HEIGHT * (r - 1);
+        const bool chosen = r == config.selected;
+        if (chosen) {
+            fillRows(pc, y - 2, y + 9, COLOUR_CHOSEN.entry);
+            print(pc, WORK_LAYER, MARGIN_X, y, "\x10", COLOUR_HEADING.entry);
+        }
+        print(pc, WORK_LAYER, LABEL_X, y, row.label, chosen ? COLOUR_BRIGHT.entry : COLOUR_BODY.entry);
+        std::string value = valueText(config, row.item);
+        print(pc, WORK_LAYER, VALUE_X, y, value, chosen ? COLOUR_HEADING.entry : COLOUR_HELP.entry);
+    }
+    int y = ROWS_TOP + ROW_HEIGHT * rowCount(config.page) + 8;
+    for (const std::string& l : wrapped(hintText(config, rowAt(config.page, config.selected).item), COLUMNS - 1)) {
+        print(pc, WORK_LAYER, LABEL_X, y, l, COLOUR_HELP.entry);
+        y += 10;
+    }
+}
+
+void drawNotes(ConfigProgram& config) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= config.noteCount; ++i)
+        for (const std::string& l : wrapped(config.notes.at(i), COLUMNS)) lines.push_back(l);
+    int y = FOOTER_TOP - 3 - 10 * static_cast<int>(lines.size());
+    for (const std::string& l : lines) {
+        print(config.pc, WORK_LAYER, MARGIN_X, y, l, COLOUR_NOTE.entry);
+        y += 10;
+    }
+}
+
+}  // namespace
+
+void setConfigColours(ConfigProgram& config) {
+    if (attempt(FailurePolicy::SKIP, [&] { loadGamePalette(config.pc, "newpal.dat", PaletteNumbers::INTEGERS); }))
+        return;
+    for (const ConfigColour& c : ALL_COLOURS) setPaletteEntry(config.pc, c.entry, c.r + 256 * c.g + 65536 * c.b);
+}
+
+void showScreen(ConfigProgram& config) {
+    Pc& pc = config.pc;
+    clearLayer(pc, WORK_LAYER, 0);
+    fillRows(pc, 0, HEADER_BOTTOM, COLOUR_BAND.entry);
+    print(pc, WORK_LAYER, MARGIN_X, 2, pageTitle(config.page), COLOUR_HEADING.entry);
+    if (config.changed) print(pc, WORK_LAYER, SCREEN_WIDTH - MARGIN_X - 8 * 7, 2, "changed", COLOUR_NOTE.entry);
+    drawRows(config);
+    drawNotes(config);
+    fillRows(pc, FOOTER_TOP, SCREEN_HEIGHT - 1, COLOUR_BAND.entry);
+    const char* keys = config.page == Page::MAIN ? "\x18\x19 choose  Enter open  Esc leave"
+                                                 : "\x18\x19 choose  \x1b\x1a change  Esc back";
+    print(pc, WORK_LAYER, MARGIN_X, FOOTER_TOP + 3, keys, COLOUR_HELP.entry);
+    copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
+}
