@@ -308,6 +308,22 @@ void hostPadGone(Pc& pc, int pad) {
     state = PadState{};
 }
 
+bool hostKeyHeld(const Pc& pc, int hostKey) {
+    if (!validScanCode(hostKey)) return false;
+    size_t k = static_cast<size_t>(hostKey);
+    return pc.input.hostPressedAs[k] != KEY_NONE || (!pc.kit.keyboardInstalled && pc.keyboard.held[k]);
+}
+
+bool padControlHeld(const Pc& pc, PadControl control) {
+    int c = static_cast<int>(control);
+    if (c < 0 || c >= PAD_CONTROLS) return false;
+    for (int p = 1; p <= MAX_PADS; ++p) {
+        const PadState& pad = pc.input.pads.at(p);
+        if (control >= PadControl::UP ? pad.direction == control : pad.buttons[static_cast<size_t>(c)]) return true;
+    }
+    return false;
+}
+
 void hostFocus(Pc& pc, bool focused) {
     if (pc.settings.pauseOnFocusLoss || focused) setPausedByFocus(pc, !focused);
 }

@@ -29,6 +29,12 @@ void hostPadStick(Pc& pc, int pad, double x, double y);  // -1..1, y downwards
 // The pad was plugged out (or is about to be): what it held is let go.
 void hostPadGone(Pc& pc, int pad);
 
+// What the host holds before any binding, for the settings program that binds it: a key
+// by its host key (a scripted press holds one too, while the kit's keyboard is out), and
+// a pad control on any pad (a direction while the d-pad or the stick points that way).
+bool hostKeyHeld(const Pc& pc, int hostKey);
+bool padControlHeld(const Pc& pc, PadControl control);
+
 // The window gained or lost the keyboard's focus.
 void hostFocus(Pc& pc, bool focused);
 // The window was closed: the program ends at once, as the frame limit ends it.
