@@ -14,7 +14,9 @@ void startConfig(ConfigProgram& config) {
     readSettingsFiles(config);
     showScreen(config);
     for (;;) {
-        KeyAction action = actOnKey(config, inkey(pc));
+        std::string key = inkey(pc);
+        if (stillReleasing(config)) continue;  // the key just bound, repeating
+        KeyAction action = config.capture != Capture::NONE ? pollCapture(config, key) : actOnKey(config, key);
         if (action == KeyAction::LEAVE) leaveConfig(config);
         if (action == KeyAction::REDRAW) showScreen(config);
     }

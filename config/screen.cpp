@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/kit.h"
+#include "platform/pc.h"
 #include "shared/images.h"
 
 namespace {
@@ -28,10 +29,11 @@ inline constexpr ConfigColour ALL_COLOURS[] = {COLOUR_HELP, COLOUR_BODY,  COLOUR
 
 inline constexpr int MARGIN_X = 4;
 inline constexpr int LABEL_X = 16;
-inline constexpr int VALUE_X = 176;
+inline constexpr int VALUE_X = 176;  // VALUE_COLUMNS below counts from here
 inline constexpr int HEADER_BOTTOM = 10;
 inline constexpr int ROWS_TOP = 22;
-inline constexpr int ROW_HEIGHT = 12;
+inline constexpr int ROW_HEIGHT = 10;
+inline constexpr int VALUE_COLUMNS = (SCREEN_WIDTH - 176) / 8;
 inline constexpr int FOOTER_TOP = 187;
 inline constexpr int COLUMNS = 39;
 
@@ -56,9 +58,29 @@ std::vector<std::string> wrapped(const std::string& text, int columns) {
 const char* pageTitle(Page page) {
     switch (page) {
         case Page::GAME: return "SETTINGS - GAME";
+        case Page::GRAPHICS: return "SETTINGS - GRAPHICS";
+        case Page::KEYBOARD: return "SETTINGS - KEYBOARD";
+        case Page::PAD: return "SETTINGS - PAD";
         case Page::MAIN: break;
     }
     return "SETTINGS";
+}
+
+const char* footerKeys(const ConfigProgram& config) {
+    if (config.capture != Capture::NONE) return "Press it now       Esc: keep it";
+    switch (config.page) {
+        case Page::MAIN: return "\x18\x19 choose  Enter open  Esc leave";
+        case Page::KEYBOARD:
+        case Page::PAD: return "\x18\x19 choose  Enter set  Esc back";
+        default: break;
+    }
+    return "\x18\x19 choose  \x1b\x1a change  Esc back";
+}
+
+// A value too long for its column ends in "..." where it is cut.
+std::string fitted(std::string value) {
+    if (static_cast<int>(value.size()) > VALUE_COLUMNS) value = value.substr(0, VALUE_COLUMNS - 3) + "...";
+    return value;
 }
 
 void drawRows(ConfigProgram& config) {
@@ -68,16 +90,19 @@ void drawRows(ConfigProgram& config) {
         const int y = ROWS_TOP + ROW_HEIGHT * (r - 1);
         const bool chosen = r == config.selected;
         if (chosen) {
-            fillRows(pc, y - 2, y + 9, COLOUR_CHOSEN.entry);
+            fillRows(pc, y - 1, y + 8, COLOUR_CHOSEN.entry);
             print(pc, WORK_LAYER, MARGIN_X, y, "\x10", COLOUR_HEADING.entry);
         }
         print(pc, WORK_LAYER, LABEL_X, y, row.label, chosen ? COLOUR_BRIGHT.entry : COLOUR_BODY.entry);
-        std::string value = valueText(config, row.item);
-        print(pc, WORK_LAYER, VALUE_X, y, value, chosen ? COLOUR_HEADING.entry : COLOUR_HELP.entry);
+        std::string value = fitted(valueText(config, row));
+        int colour = value == "none" ? COLOUR_NOTE.entry : chosen ? COLOUR_HEADING.entry : COLOUR_HELP.entry;
+        if (chosen && config.capture != Capture::NONE) value = "?";
+        print(pc, WORK_LAYER, VALUE_X, y, value, colour);
     }
     int y = ROWS_TOP + ROW_HEIGHT * rowCount(config.page) + 8;
-    for (const std::string& l : wrapped(hintText(config, rowAt(config.page, config.selected).item), COLUMNS - 1)) {
-        print(pc, WORK_LAYER, LABEL_X, y, l, COLOUR_HELP.entry);
+    const int hintColour = config.capture != Capture::NONE ? COLOUR_HEADING.entry : COLOUR_HELP.entry;
+    for (const std::string& l : wrapped(hintText(config, chosenRow(config)), COLUMNS - 1)) {
+        print(pc, WORK_LAYER, LABEL_X, y, l, hintColour);
         y += 10;
     }
 }
@@ -110,8 +135,7 @@ void showScreen(ConfigProgram& config) {
     drawRows(config);
     drawNotes(config);
     fillRows(pc, FOOTER_TOP, SCREEN_HEIGHT - 1, COLOUR_BAND.entry);
-    const char* keys = config.page == Page::MAIN ? "\x18\x19 choose  Enter open  Esc leave"
-                                                 : "\x18\x19 choose  \x1b\x1a change  Esc back";
-    print(pc, WORK_LAYER, MARGIN_X, FOOTER_TOP + 3, keys, COLOUR_HELP.entry);
+    print(pc, WORK_LAYER, MARGIN_X, FOOTER_TOP + 3, footerKeys(config), COLOUR_HELP.entry);
+    setTitleLine(pc, pageTitle(config.page));
     copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
 }

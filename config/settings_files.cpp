@@ -2,6 +2,7 @@
 // read starts from the demo's values and says so; one that cannot be written says so.
 #include "config/config.h"
 #include "platform/error.h"
+#include "platform/player_settings.h"
 
 namespace {
 
@@ -33,6 +34,13 @@ void readSettingsFiles(ConfigProgram& config) {
         config.timerValue = DEFAULT_TIMER_VALUE;
         addNote(config, startNote("timer.dat", error, "pace " + std::to_string(DEFAULT_TIMER_VALUE)));
     }
+    // Read as the file holds it: the environment's overrides are for one run, not to keep.
+    PlayerSettingsRead read = readPlayerSettingsFile();
+    config.player = read.settings;
+    if (read.warnings.size() == 1) addNote(config, read.warnings.front());
+    else if (!read.warnings.empty())
+        addNote(config, std::string(PLAYER_SETTINGS_FILE) + ": " + std::to_string(read.warnings.size()) +
+                            " bad lines left out");
 }
 
 bool saveSettingsFiles(ConfigProgram& config) {
@@ -48,5 +56,6 @@ bool saveSettingsFiles(ConfigProgram& config) {
     };
     save("Config.Def", [&] { writeEngineConfig(config.game); });
     save("timer.dat", [&] { writeTimerValue(config.timerValue); });
+    save(PLAYER_SETTINGS_FILE, [&] { writePlayerSettingsFile(config.player); });
     return saved;
 }

@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/kit.h"
+#include "platform/pc.h"
 #include "readme/viewer.h"
 #include "shared/images.h"
 
@@ -113,5 +114,6 @@ void showPage(Viewer& viewer) {
     fillRows(pc, FOOTER_TOP, SCREEN_HEIGHT - 1, COLOUR_BAND.entry);
     const char* keys = viewer.problem.empty() ? "\x18\x19 PgUp PgDn Home End    Esc: back" : "Any key: back";
     print(pc, WORK_LAYER, MARGIN_X, FOOTER_TOP + 3, keys, COLOUR_HELP.entry);
+    setTitleLine(pc, where.empty() ? std::string(README_FILE) : std::string(README_FILE) + "  " + where);
     copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
 }

@@ -13,8 +13,8 @@
 namespace {
 
 // Scan codes of the keys that come as NUL and the code.
-inline constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73, SCAN_END = 79, SCAN_DOWN = 80,
-                     SCAN_PAGE_DOWN = 81;
+inline constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
+                     SCAN_END = 79, SCAN_DOWN = 80, SCAN_PAGE_DOWN = 81;
 // A page on keeps the page's last line in sight.
 inline constexpr int PAGE_STEP = PAGE_LINES - 1;
 
@@ -24,8 +24,9 @@ int scrolledTop(const Viewer& viewer, const std::string& key) {
     switch (static_cast<unsigned char>(key[1])) {
         case SCAN_UP: return viewer.top - 1;
         case SCAN_DOWN: return viewer.top + 1;
-        case SCAN_PAGE_UP: return viewer.top - PAGE_STEP;
-        case SCAN_PAGE_DOWN: return viewer.top + PAGE_STEP;
+        // Left and Right page too, for a pad's d-pad.
+        case SCAN_PAGE_UP: case SCAN_LEFT: return viewer.top - PAGE_STEP;
+        case SCAN_PAGE_DOWN: case SCAN_RIGHT: return viewer.top + PAGE_STEP;
         case SCAN_HOME: return 1;
         case SCAN_END: return lastTop(viewer);
         default: return viewer.top;

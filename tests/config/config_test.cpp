@@ -6,6 +6,8 @@
 
 #include "config/config.h"
 #include "platform/display.h"
+#include "platform/input.h"
+#include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
 #include "shared/game_dir.h"
@@ -86,8 +88,8 @@ TEST_F(ConfigTest, OnOffRowsToggleEitherWayAndAnyNonZeroIsOn) {
     config.game = {5, 0, 7};
     config.page = Page::GAME;
     config.selected = 1;
-    EXPECT_EQ(valueText(config, Item::SOUND_EFFECTS), "on");
-    EXPECT_EQ(valueText(config, Item::MUSIC), "off");
+    EXPECT_EQ(valueText(config, {Item::SOUND_EFFECTS, ""}), "on");
+    EXPECT_EQ(valueText(config, {Item::MUSIC, ""}), "off");
     const std::pair<std::string, int16_t> toggles[] = {{LEFT, 0}, {RIGHT, -1}, {ENTER, 0}, {ENTER, -1}};
     for (const auto& [key, sound] : toggles) {
         EXPECT_EQ(actOnKey(config, key), KeyAction::REDRAW);
@@ -99,7 +101,7 @@ TEST_F(ConfigTest, OnOffRowsToggleEitherWayAndAnyNonZeroIsOn) {
 
 TEST_F(ConfigTest, ThePaceStepsAndStaysInItsRange) {
     config.page = Page::GAME;
-    config.selected = 3;
+    config.selected = 5;
     ASSERT_EQ(chosen(), Item::PACE);
     struct Case {
         int32_t from;
@@ -135,18 +137,18 @@ TEST_F(ConfigTest, TheScreenShowsThePageTheValuesAndTheHint) {
     config.game = {-1, 0, 0};
     config.timerValue = 20000;
     config.page = Page::GAME;
-    config.selected = 3;
+    config.selected = 5;
     config.changed = true;
     showScreen(config);
     EXPECT_EQ(screenRow(4, 2, 16), "SETTINGS - GAME");
     EXPECT_EQ(screenRow(260, 2, 7), "changed");
     EXPECT_EQ(screenRow(16, 22, 20), "Sound effects");
     EXPECT_EQ(screenRow(176, 22, 4), "on");
-    EXPECT_EQ(screenRow(176, 34, 4), "off");
-    EXPECT_EQ(screenRow(4, 46, 1), "\x10");
-    EXPECT_EQ(screenRow(16, 46, 5), "Pace");
-    EXPECT_EQ(screenRow(176, 46, 6), "20000");
-    EXPECT_EQ(screenRow(16, 66, 38), "Coins and flasks you take sparkle away");
+    EXPECT_EQ(screenRow(176, 32, 4), "off");
+    EXPECT_EQ(screenRow(4, 62, 1), "\x10");
+    EXPECT_EQ(screenRow(16, 62, 5), "Pace");
+    EXPECT_EQ(screenRow(176, 62, 6), "20000");
+    EXPECT_EQ(screenRow(16, 80, 38), "Coins and flasks you take sparkle away");
 }
 
 // Runs the reading in a game folder of these files; gives the values and the notes.
@@ -195,6 +197,136 @@ TEST_F(ConfigTest, NotesKeepTheNewestWhenTheyOverflow) {
     ASSERT_EQ(config.noteCount, MAX_NOTES);
     EXPECT_EQ(config.notes.at(1), "note 3");
     EXPECT_EQ(config.notes.at(MAX_NOTES), "note " + std::to_string(MAX_NOTES + 2));
+}
+
+// Binding a game key anew: the key or control pressed gives it, and what gave it before
+// gives nothing, or itself when it is no key of the game.
+TEST(ConfigBindings, TheNewKeyReplacesTheOld) {
+    PlayerSettings p = defaultPlayerSettings();
+    const int LEFT_KEY = 75, UP_KEY = 72, A_KEY = 30, SHIFT_KEY = 42, ENTER_KEY = 28;
+    struct Step {
+        int host, target;
+        std::string left, climb, fire;  // the keys that give Left, Up and Enter afterwards
+    };
+    const Step steps[] = {
+        {A_KEY, LEFT_KEY, "A", "Up", "Enter"},
+        {LEFT_KEY, LEFT_KEY, "Left", "Up", "Enter"},     // A gives A again
+        {UP_KEY, LEFT_KEY, "Up", "", "Enter"},           // the Left arrow, a game key, gives nothing
+        {SHIFT_KEY, ENTER_KEY, "Up", "", "LShift"},
+        {ENTER_KEY, UP_KEY, "Up", "Enter", "LShift"},
+    };
+    for (const Step& s : steps) {
+        bindKey(p, s.host, s.target);
+        EXPECT_EQ(keysGiving(p, LEFT_KEY), s.left) << s.host;
+        EXPECT_EQ(keysGiving(p, UP_KEY), s.climb) << s.host;
+        EXPECT_EQ(keysGiving(p, ENTER_KEY), s.fire) << s.host;
+    }
+    EXPECT_EQ(p.keys[A_KEY], A_KEY);
+    EXPECT_EQ(p.keys[LEFT_KEY], KEY_NONE);
+    // The pad's controls move the same way; the others keep what they give.
+    bindPad(p, PadControl::X, ENTER_KEY);
+    EXPECT_EQ(padControlsGiving(p, ENTER_KEY), "X");
+    EXPECT_EQ(p.pad[static_cast<size_t>(PadControl::A)], KEY_NONE);
+    bindPad(p, PadControl::B, LEFT_KEY);
+    EXPECT_EQ(padControlsGiving(p, LEFT_KEY), "B");
+    EXPECT_EQ(padControlsGiving(p, 1), "Back");  // Escape
+}
+
+class ConfigCaptureTest : public ConfigTest {
+protected:
+    void SetUp() override {
+        config.page = Page::KEYBOARD;
+        config.selected = 1;  // Walk left
+    }
+    KeyAction poll() { return pollCapture(config, inkey(*pc)); }
+};
+
+TEST_F(ConfigCaptureTest, AKeyHeldBeforeCountsOnlyOncePressedAgain) {
+    hostKeyDown(*pc, 28, false);  // the Enter that asked for the key
+    ASSERT_EQ(actOnKey(config, inkey(*pc)), KeyAction::REDRAW);
+    ASSERT_EQ(config.capture, Capture::KEY);
+    EXPECT_EQ(poll(), KeyAction::NONE);
+    hostKeyUp(*pc, 28);
+    EXPECT_EQ(poll(), KeyAction::NONE);
+    hostKeyDown(*pc, 30, false);
+    EXPECT_EQ(poll(), KeyAction::REDRAW);
+    EXPECT_EQ(config.capture, Capture::NONE);
+    EXPECT_EQ(keysGiving(config.player, 75), "A");
+    EXPECT_TRUE(config.changed);
+    // Until A is let go its keystrokes are not the menu's.
+    EXPECT_TRUE(stillReleasing(config));
+    hostKeyUp(*pc, 30);
+    EXPECT_FALSE(stillReleasing(config));
+}
+
+TEST_F(ConfigCaptureTest, EscapeKeepsTheBindingOnEitherPage) {
+    for (Capture capture : {Capture::KEY, Capture::PAD}) {
+        startCapture(config, capture);
+        hostKeyDown(*pc, 1, false);
+        EXPECT_EQ(poll(), KeyAction::REDRAW);
+        hostKeyUp(*pc, 1);
+        EXPECT_EQ(config.capture, Capture::NONE);
+        EXPECT_FALSE(config.changed);
+        EXPECT_EQ(config.player.keys, defaultPlayerSettings().keys);
+        EXPECT_EQ(config.player.pad, defaultPlayerSettings().pad);
+    }
+}
+
+TEST_F(ConfigCaptureTest, ThePadPageTakesAPadControlAndNoKey) {
+    config.page = Page::PAD;
+    config.selected = 9;  // Fire
+    startCapture(config, Capture::PAD);
+    hostKeyDown(*pc, 30, false);
+    EXPECT_EQ(poll(), KeyAction::NONE);
+    // The pad's B gives Escape through its binding, and is bound, not taken as Escape.
+    hostPadButton(*pc, 1, PadControl::B, true);
+    EXPECT_EQ(poll(), KeyAction::REDRAW);
+    EXPECT_EQ(config.capture, Capture::NONE);
+    EXPECT_EQ(padControlsGiving(config.player, 28), "B");
+    EXPECT_EQ(config.player.keys, defaultPlayerSettings().keys);
+    EXPECT_TRUE(stillReleasing(config));
+    hostPadButton(*pc, 1, PadControl::B, false);
+    EXPECT_FALSE(stillReleasing(config));
+    EXPECT_EQ(inkey(*pc), "");  // the keystroke of the press went with it
+}
+
+TEST_F(ConfigTest, TheUsualKeysAndButtonsComeBackEachOnItsOwn) {
+    bindKey(config.player, 30, 75);
+    bindPad(config.player, PadControl::X, 28);
+    config.page = Page::KEYBOARD;
+    config.selected = rowCount(Page::KEYBOARD);
+    EXPECT_EQ(chosen(), Item::DEFAULT_KEYS);
+    EXPECT_EQ(actOnKey(config, ENTER), KeyAction::REDRAW);
+    EXPECT_EQ(config.player.keys, defaultPlayerSettings().keys);
+    EXPECT_EQ(padControlsGiving(config.player, 28), "X");
+    EXPECT_EQ(actOnKey(config, ENTER), KeyAction::NONE);
+    config.page = Page::PAD;
+    EXPECT_EQ(actOnKey(config, ENTER), KeyAction::REDRAW);
+    EXPECT_EQ(config.player.pad, defaultPlayerSettings().pad);
+}
+
+TEST_F(ConfigTest, VolumesScalingAndSwitchesStep) {
+    config.page = Page::GAME;
+    config.selected = 4;
+    ASSERT_EQ(chosen(), Item::MUSIC_VOLUME);
+    const std::pair<std::string, int> volumes[] = {{RIGHT, 100}, {LEFT, 90}, {ENTER, 100}, {ENTER, 0}, {LEFT, 0}};
+    for (const auto& [key, volume] : volumes) {
+        actOnKey(config, key);
+        EXPECT_EQ(config.player.musicVolume, volume);
+    }
+    EXPECT_EQ(valueText(config, chosenRow(config)), std::string(10, '\xB0') + " 0");
+    config.page = Page::GRAPHICS;
+    config.selected = 1;
+    const std::pair<std::string, Scaling> scalings[] = {
+        {RIGHT, Scaling::INTEGER}, {RIGHT, Scaling::SMOOTH}, {RIGHT, Scaling::SHARP}, {LEFT, Scaling::SMOOTH}};
+    for (const auto& [key, scaling] : scalings) {
+        actOnKey(config, key);
+        EXPECT_EQ(config.player.scaling, scaling);
+    }
+    config.selected = 3;
+    ASSERT_EQ(chosen(), Item::FULL_SCREEN);
+    actOnKey(config, ENTER);
+    EXPECT_TRUE(config.player.fullscreen);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/intro_helpers.h"
+#include "platform/player_settings.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -36,11 +37,13 @@ TEST(ConfigProgram, MissingFilesAreSaidAndNothingIsWrittenUntilSaved) {
               (std::vector<std::string>{"No Config.Def: sound and music on", "No timer.dat: pace 20000"}));
     EXPECT_FALSE(dir.exists("Config.Def"));
     EXPECT_FALSE(dir.exists("timer.dat"));
-    // Save is the second row of the first page.
-    r = runConfig(dir, "@1 press Down\n@2 release Down\n@3 type \\n\n");
+    EXPECT_FALSE(dir.exists("brannoch.cfg"));
+    // Save is the row above the last of the first page.
+    r = runConfig(dir, "@1 press End\n@2 release End\n@3 press Up\n@4 release Up\n@5 type \\n\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("Config.Def"), "-1,-1,0\r\n");
     EXPECT_EQ(dir.read("timer.dat"), "20000\r\n");
+    EXPECT_EQ(dir.read("brannoch.cfg"), formatPlayerSettings(defaultPlayerSettings()));
 }
 
 TEST(ConfigProgram, DamagedFilesAreSaidAndLeftAsTheyAreWithoutSaving) {
@@ -48,12 +51,16 @@ TEST(ConfigProgram, DamagedFilesAreSaidAndLeftAsTheyAreWithoutSaving) {
     dir.copyProgram(BRANNOCH_CONFIG_PATH, "config");
     dir.write("config.def", "1\r\n");
     dir.write("TIMER.DAT", "lots\r\n");  // reads as 0, which is a pace like any other
+    dir.write("brannoch.cfg", "volume.music = 40\nscale = huge\n");
     RunResult r = runConfig(dir, "@1 type \\e\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(notesOn(readScreenshot(dir.path("shots/1-config-1.png"))),
-              (std::vector<std::string>{"Config.Def damaged: sound and music on"}));
+    std::vector<std::string> notes = notesOn(readScreenshot(dir.path("shots/1-config-1.png")));
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "Config.Def damaged: sound and music on");
+    EXPECT_EQ(notes[1].substr(0, 20), "brannoch.cfg line 2:");
     EXPECT_EQ(dir.read("config.def"), "1\r\n");
     EXPECT_EQ(dir.read("TIMER.DAT"), "lots\r\n");
+    EXPECT_EQ(dir.read("brannoch.cfg"), "volume.music = 40\nscale = huge\n");
 }
 
 }  // namespace

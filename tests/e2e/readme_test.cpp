@@ -29,6 +29,7 @@ RunResult runChain(const GameDir& dir, const std::string& script) {
                       {{"BRANNOCH_INPUT", dir.path("input.txt").string()},
                        {"BRANNOCH_SHOTS", dir.path("shots").string()},
                        {"BRANNOCH_SHOT_AT", "1,2,last"},
+                       {"BRANNOCH_TITLE", dir.path("titles.txt").string()},
                        {"BRANNOCH_MAX_FRAMES", "3"}});
 }
 
@@ -55,6 +56,9 @@ TEST(ReadmeViewer, TheTitleKeyROpensItAndEscapeComesBack) {
     // Escape replaced the viewer with the title screen, which ran on to the frame limit.
     EXPECT_TRUE(dir.exists("shots/3-intro-2.png"));
     EXPECT_EQ(readScreenshot(dir.path("shots/2-readme-last.png")).pixels, next.pixels);
+    // The window's title says where the page is.
+    EXPECT_NE(dir.read("titles.txt").find("0 readme.txt  1-21 of 50\n1 readme.txt  21-41 of 50\n"), std::string::npos)
+        << dir.read("titles.txt");
 }
 
 TEST(ReadmeViewer, QAlsoLeavesAndWithoutTheTitleProgramTheViewerJustEnds) {

@@ -135,6 +135,8 @@ TEST_F(ViewerTest, KeysScrollWithinTheTextAndLeave) {
         {pageDown, KeyAction::NONE, 30}, {down, KeyAction::NONE, 30},     {pageUp, KeyAction::SCROLL, 10},
         {pageUp, KeyAction::SCROLL, 1},  {end, KeyAction::SCROLL, 30},    {home, KeyAction::SCROLL, 1},
         {" ", KeyAction::SCROLL, 21},    {"x", KeyAction::NONE, 21},      {"", KeyAction::NONE, 21},
+        {std::string("\0M", 2), KeyAction::SCROLL, 30}, {std::string("\0K", 2), KeyAction::SCROLL, 10},
+        {std::string("\0Q", 2), KeyAction::SCROLL, 30}, {home, KeyAction::SCROLL, 1}, {" ", KeyAction::SCROLL, 21},
         {std::string("\0;", 2), KeyAction::NONE, 21},  // F1
         {"\x1b", KeyAction::LEAVE, 21},  {"q", KeyAction::LEAVE, 21},     {"Q", KeyAction::LEAVE, 21},
     };
