@@ -108,6 +108,8 @@ PlayerSettings defaultPlayerSettings() {
     bind(PadControl::BACK, 1);
     bind(PadControl::START, 16);   // Q: the question whether to quit
     bind(PadControl::GUIDE, KEY_PAUSE);
+    bind(PadControl::X, 19);       // R and C: the title screen's readme and settings,
+    bind(PadControl::Y, 46);       // which a pad could not reach otherwise
     bind(PadControl::UP, 72);
     bind(PadControl::DOWN, 80);
     bind(PadControl::LEFT, 75);

@@ -45,7 +45,8 @@ struct PlayerSettings {
 };
 
 // Every key gives itself; the pad's A fires (Enter), B and Back cancel (Escape), Start
-// asks to quit (Q), Guide pauses, the directions give the arrows and the diagonals.
+// asks to quit (Q), Guide pauses, X and Y give R and C (the title screen's readme and
+// settings), the directions give the arrows and the diagonals.
 PlayerSettings defaultPlayerSettings();
 
 struct PlayerSettingsRead {
