@@ -3,6 +3,8 @@
 #include "config/config.h"
 #include "platform/input.h"
 
+namespace config {
+
 namespace {
 
 inline constexpr int SCAN_ESCAPE = 1;
@@ -100,3 +102,5 @@ bool stillReleasing(ConfigProgram& config) {
         config.releasePad = -1;
     return config.releaseKey != 0 || config.releasePad >= 0;
 }
+
+}  // namespace config

@@ -7,6 +7,8 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 
+namespace config {
+
 void startConfig(ConfigProgram& config) {
     Pc& pc = config.pc;
     kitInit(pc, 1, 0);
@@ -26,3 +28,5 @@ void leaveConfig(ConfigProgram& config) {
     attempt(FailurePolicy::SKIP, [&] { replaceProgram(config.pc, TITLE_PROGRAM, ""); });
     endProgram(config.pc, 0);
 }
+
+}  // namespace config

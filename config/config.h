@@ -12,6 +12,8 @@
 
 struct Pc;
 
+namespace config {
+
 inline constexpr const char* TITLE_PROGRAM = "QVintro.Exe";
 
 // What a settings file held when it could not be read: the demo's own values.
@@ -130,3 +132,5 @@ void showScreen(ConfigProgram& config);
 // config.cpp
 [[noreturn]] void startConfig(ConfigProgram& config);
 [[noreturn]] void leaveConfig(ConfigProgram& config);
+
+}  // namespace config

@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
     auto pc = createPc(PROGRAM_CONFIG, argc, argv);
     return runProgram(*pc, [&] {
-        ConfigProgram config{*pc};
-        startConfig(config);
+        config::ConfigProgram settings{*pc};
+        config::startConfig(settings);
     });
 }

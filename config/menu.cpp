@@ -6,6 +6,8 @@
 
 #include "config/config.h"
 
+namespace config {
+
 namespace {
 
 inline constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
@@ -291,3 +293,5 @@ KeyAction actOnKey(ConfigProgram& config, const std::string& key) {
     }
     return config.selected == previous ? KeyAction::NONE : KeyAction::REDRAW;
 }
+
+}  // namespace config

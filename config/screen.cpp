@@ -9,6 +9,8 @@
 #include "platform/pc.h"
 #include "shared/images.h"
 
+namespace config {
+
 namespace {
 
 // Entries of the game palette ("newpal.dat"); the same colours are set by hand when
@@ -139,3 +141,5 @@ void showScreen(ConfigProgram& config) {
     setTitleLine(pc, pageTitle(config.page));
     copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
 }
+
+}  // namespace config

@@ -4,6 +4,8 @@
 #include "platform/error.h"
 #include "platform/player_settings.h"
 
+namespace config {
+
 namespace {
 
 std::string startNote(const char* file, const BasicError& error, const std::string& fallback) {
@@ -59,3 +61,5 @@ bool saveSettingsFiles(ConfigProgram& config) {
     save(PLAYER_SETTINGS_FILE, [&] { writePlayerSettingsFile(config.player); });
     return saved;
 }
+
+}  // namespace config

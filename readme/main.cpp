@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
     auto pc = createPc(PROGRAM_README, argc, argv);
     return runProgram(*pc, [&] {
-        Viewer viewer{*pc};
-        startViewer(viewer);
+        readme::Viewer viewer{*pc};
+        readme::startViewer(viewer);
     });
 }

@@ -9,6 +9,8 @@
 #include "readme/viewer.h"
 #include "shared/images.h"
 
+namespace readme {
+
 namespace {
 
 // Entries of the game palette ("newpal.dat"); the same colours are set by hand when
@@ -117,3 +119,5 @@ void showPage(Viewer& viewer) {
     setTitleLine(pc, where.empty() ? std::string(README_FILE) : std::string(README_FILE) + "  " + where);
     copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
 }
+
+}  // namespace readme

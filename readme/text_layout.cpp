@@ -4,6 +4,8 @@
 
 #include "readme/viewer.h"
 
+namespace readme {
+
 namespace {
 
 inline constexpr char END_OF_TEXT = 0x1A;  // DOS text ends at Ctrl-Z
@@ -123,3 +125,5 @@ void layOutText(Viewer& viewer, std::string_view bytes) {
     if (cut) addLine(viewer, "(the rest is too long to show)", LineStyle::NOTE);
     if (viewer.lineCount == 0) addLine(viewer, std::string("(") + README_FILE + " is empty)", LineStyle::NOTE);
 }
+
+}  // namespace readme

@@ -10,6 +10,8 @@
 #include "platform/pc.h"
 #include "readme/viewer.h"
 
+namespace readme {
+
 namespace {
 
 // Scan codes of the keys that come as NUL and the code.
@@ -79,3 +81,5 @@ void leaveViewer(Viewer& viewer) {
     attempt(FailurePolicy::SKIP, [&] { replaceProgram(viewer.pc, TITLE_PROGRAM, ""); });
     endProgram(viewer.pc, 0);
 }
+
+}  // namespace readme

@@ -9,6 +9,8 @@
 
 struct Pc;
 
+namespace readme {
+
 inline constexpr const char* README_FILE = "readme.txt";
 inline constexpr const char* TITLE_PROGRAM = "QVintro.Exe";
 
@@ -64,3 +66,5 @@ void readReadme(Viewer& viewer);
 [[noreturn]] void startViewer(Viewer& viewer);
 // Back to the title screen; when it cannot be started the viewer simply ends.
 [[noreturn]] void leaveViewer(Viewer& viewer);
+
+}  // namespace readme

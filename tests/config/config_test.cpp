@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace config;
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
 PcPtr makeHeadlessPc() {

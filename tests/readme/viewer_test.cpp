@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace readme;
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
 PcPtr makeHeadlessPc() {
