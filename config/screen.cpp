@@ -8,6 +8,7 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 #include "shared/images.h"
+#include "shared/palettes.h"
 
 namespace config {
 

@@ -2,6 +2,7 @@
 // read starts from the demo's values and says so; one that cannot be written says so.
 #include "config/config.h"
 #include "platform/error.h"
+#include "platform/pc.h"
 #include "platform/player_settings.h"
 
 namespace config {
@@ -25,19 +26,19 @@ void addNote(ConfigProgram& config, const std::string& text) {
 
 void readSettingsFiles(ConfigProgram& config) {
     try {
-        config.game = readEngineConfig();
+        config.game = readEngineConfig(gameFolder(config.pc));
     } catch (const BasicError& error) {
         config.game = {DEFAULT_SOUND_ON, DEFAULT_MUSIC_ON, 0};
         addNote(config, startNote("Config.Def", error, "sound and music on"));
     }
     try {
-        config.timerValue = readTimerValue();
+        config.timerValue = readTimerValue(gameFolder(config.pc));
     } catch (const BasicError& error) {
         config.timerValue = DEFAULT_TIMER_VALUE;
         addNote(config, startNote("timer.dat", error, "pace " + std::to_string(DEFAULT_TIMER_VALUE)));
     }
     // Read as the file holds it: the environment's overrides are for one run, not to keep.
-    PlayerSettingsRead read = readPlayerSettingsFile();
+    PlayerSettingsRead read = readPlayerSettingsFile(gameFolder(config.pc));
     config.player = read.settings;
     if (read.warnings.size() == 1) addNote(config, read.warnings.front());
     else if (!read.warnings.empty())
@@ -56,9 +57,9 @@ bool saveSettingsFiles(ConfigProgram& config) {
             saved = false;
         }
     };
-    save("Config.Def", [&] { writeEngineConfig(config.game); });
-    save("timer.dat", [&] { writeTimerValue(config.timerValue); });
-    save(PLAYER_SETTINGS_FILE, [&] { writePlayerSettingsFile(config.player); });
+    save("Config.Def", [&] { writeEngineConfig(gameFolder(config.pc), config.game); });
+    save("timer.dat", [&] { writeTimerValue(gameFolder(config.pc), config.timerValue); });
+    save(PLAYER_SETTINGS_FILE, [&] { writePlayerSettingsFile(gameFolder(config.pc), config.player); });
     return saved;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/pc.h"
 #include "readme/viewer.h"
 #include "shared/images.h"
+#include "shared/palettes.h"
 
 namespace readme {
 

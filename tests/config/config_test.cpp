@@ -10,20 +10,20 @@
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
-#include "shared/game_dir.h"
 #include "support/screen_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace config;
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
-PcPtr makeHeadlessPc() {
+PcPtr makeHeadlessPc(const TempDir& folder) {
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
     char name[] = "config";
     char* argv[] = {name, nullptr};
-    return createPc(PROGRAM_CONFIG, 1, argv);
+    return createPcInFolder(folder.folder(), PROGRAM_CONFIG, 1, argv);
 }
 
 const std::string UP("\0H", 2), DOWN("\0P", 2), LEFT("\0K", 2), RIGHT("\0M", 2), HOME("\0G", 2), END("\0O", 2);
@@ -31,7 +31,8 @@ const std::string ENTER = "\r", ESCAPE = "\x1b";
 
 class ConfigTest : public ::testing::Test {
 protected:
-    PcPtr pc = makeHeadlessPc();
+    TempDir folder;
+    PcPtr pc = makeHeadlessPc(folder);
     ConfigProgram config{*pc};
 
     Item chosen() { return rowAt(config.page, config.selected).item; }
@@ -154,10 +155,10 @@ TEST_F(ConfigTest, TheScreenShowsThePageTheValuesAndTheHint) {
 
 // Runs the reading in a game folder of these files; gives the values and the notes.
 std::string readIn(const std::vector<std::pair<std::string, std::string>>& files) {
-    GameDir dir;
-    for (const auto& [name, bytes] : files) dir.put(name, bytes);
-    return dir.run([] {
-        PcPtr pc = makeHeadlessPc();
+    TempDir dir;
+    for (const auto& [name, bytes] : files) dir.write(name, bytes);
+    return textOf([&] {
+        PcPtr pc = makeHeadlessPc(dir);
         ConfigProgram config{*pc};
         readSettingsFiles(config);
         std::string seen = std::to_string(config.game.soundOn) + "," + std::to_string(config.game.musicOn) + "," +
@@ -176,10 +177,10 @@ TEST(ConfigFiles, MissingOrDamagedFilesStartFromTheDemosValuesAndSaySo) {
 }
 
 TEST(ConfigFiles, SavingWritesEachFileAndSaysWhichCouldNotBe) {
-    GameDir dir;
-    dir.put("timer.dat/blocked", "a folder where the file should be");
-    std::string saved = dir.run([] {
-        PcPtr pc = makeHeadlessPc();
+    TempDir dir;
+    dir.write("timer.dat/blocked", "a folder where the file should be");
+    std::string saved = textOf([&] {
+        PcPtr pc = makeHeadlessPc(dir);
         ConfigProgram config{*pc};
         config.game = {0, -1, 3};
         config.timerValue = 40000;
@@ -190,7 +191,7 @@ TEST(ConfigFiles, SavingWritesEachFileAndSaysWhichCouldNotBe) {
         return seen;
     });
     EXPECT_EQ(saved, "not saved | timer.dat not saved: Path/File access error");
-    EXPECT_EQ(dir.get("Config.Def"), "0,-1,3\r\n");
+    EXPECT_EQ(dir.read("Config.Def"), "0,-1,3\r\n");
 }
 
 TEST_F(ConfigTest, NotesKeepTheNewestWhenTheyOverflow) {

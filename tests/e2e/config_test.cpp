@@ -4,17 +4,18 @@
 
 #include "e2e/intro_helpers.h"
 #include "platform/player_settings.h"
+#include "e2e/game_helpers.h"
 #include "support/screen_text.h"
 
 namespace {
 
 using namespace intro_e2e;
 
-RunResult runConfig(const GameDir& dir, const std::string& script) {
+RunResult runConfig(const TempDir& dir, const std::string& script) {
     dir.write("input.txt", script);
-    return runProgram(dir, dir.path("config").string(), {},
-                      {{"BRANNOCH_INPUT", dir.path("input.txt").string()},
-                       {"BRANNOCH_SHOTS", dir.path("shots").string()},
+    return runProgram(dir, (dir / "config").string(), {},
+                      {{"BRANNOCH_INPUT", (dir / "input.txt").string()},
+                       {"BRANNOCH_SHOTS", (dir / "shots").string()},
                        {"BRANNOCH_SHOT_AT", "1"}});
 }
 
@@ -22,22 +23,22 @@ RunResult runConfig(const GameDir& dir, const std::string& script) {
 std::vector<std::string> notesOn(const Screenshot& shot) {
     std::vector<std::string> notes;
     for (int y = 114; y <= 174; y += 10) {
-        std::string text = readCells(shot.reader(), 4, y, 39, shot.at(1, y));
+        std::string text = readCells(pixelsOf(shot), 4, y, 39, shot.at(1, y));
         if (!text.empty()) notes.push_back(text);
     }
     return notes;
 }
 
 TEST(ConfigProgram, MissingFilesAreSaidAndNothingIsWrittenUntilSaved) {
-    GameDir dir;
+    TempDir dir;
     dir.copyProgram(BRANNOCH_CONFIG_PATH, "config");
     RunResult r = runConfig(dir, "@1 type \\e\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(notesOn(readScreenshot(dir.path("shots/1-config-1.png"))),
+    EXPECT_EQ(notesOn(readScreenshot((dir / "shots/1-config-1.png").string())),
               (std::vector<std::string>{"No Config.Def: sound and music on", "No timer.dat: pace 20000"}));
-    EXPECT_FALSE(dir.exists("Config.Def"));
-    EXPECT_FALSE(dir.exists("timer.dat"));
-    EXPECT_FALSE(dir.exists("brannoch.cfg"));
+    EXPECT_FALSE(dir.has("Config.Def"));
+    EXPECT_FALSE(dir.has("timer.dat"));
+    EXPECT_FALSE(dir.has("brannoch.cfg"));
     // Save is the row above the last of the first page.
     r = runConfig(dir, "@1 press End\n@2 release End\n@3 press Up\n@4 release Up\n@5 type \\n\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -47,14 +48,14 @@ TEST(ConfigProgram, MissingFilesAreSaidAndNothingIsWrittenUntilSaved) {
 }
 
 TEST(ConfigProgram, DamagedFilesAreSaidAndLeftAsTheyAreWithoutSaving) {
-    GameDir dir;
+    TempDir dir;
     dir.copyProgram(BRANNOCH_CONFIG_PATH, "config");
     dir.write("config.def", "1\r\n");
     dir.write("TIMER.DAT", "lots\r\n");  // reads as 0, which is a pace like any other
     dir.write("brannoch.cfg", "volume.music = 40\nscale = huge\n");
     RunResult r = runConfig(dir, "@1 type \\e\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> notes = notesOn(readScreenshot(dir.path("shots/1-config-1.png")));
+    std::vector<std::string> notes = notesOn(readScreenshot((dir / "shots/1-config-1.png").string()));
     ASSERT_GE(notes.size(), 2u);
     EXPECT_EQ(notes[0], "Config.Def damaged: sound and music on");
     EXPECT_EQ(notes[1].substr(0, 20), "brannoch.cfg line 2:");

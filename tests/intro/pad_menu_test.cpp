@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "intro/intro.h"
+#include "intro/launch.h"
 #include "intro_helpers.h"
 #include "platform/input.h"
 #include "platform/keyboard.h"
 
 namespace {
 
+using namespace intro;
+
 TEST(PadMenu, XAndYChooseTheReadmeAndTheSettings) {
-    PcPtr pc = makeHeadlessPc();
+    TempDir folder;
+    PcPtr pc = makeHeadlessPc(folder);
     const std::pair<PadControl, float> buttons[] = {{PadControl::X, MENU_README}, {PadControl::Y, MENU_CONFIG}};
     for (const auto& [button, menu] : buttons) {
         hostPadButton(*pc, 1, button, true);

@@ -9,25 +9,26 @@
 #include "platform/kit.h"
 #include "platform/pc.h"
 #include "readme/viewer.h"
-#include "shared/game_dir.h"
 #include "support/screen_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace readme;
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
-PcPtr makeHeadlessPc() {
+PcPtr makeHeadlessPc(const TempDir& folder) {
     setenv("BRANNOCH_VIDEO", "headless", 1);
     setenv("BRANNOCH_AUDIO", "none", 1);
     char name[] = "readme";
     char* argv[] = {name, nullptr};
-    return createPc(PROGRAM_README, 1, argv);
+    return createPcInFolder(folder.folder(), PROGRAM_README, 1, argv);
 }
 
 class ViewerTest : public ::testing::Test {
 protected:
-    PcPtr pc = makeHeadlessPc();
+    TempDir folder;
+    PcPtr pc = makeHeadlessPc(folder);
     Viewer viewer{*pc};
 
     // The lines as laid out, joined by "|".
@@ -203,39 +204,35 @@ TEST(ViewerFiles, TheReadmeIsReadOrItsAbsenceSaid) {
         {"a folder of that name", "readme.txt/inside", "not a file", missing + " 0"},
     };
     for (const Case& c : cases) {
-        GameDir dir;
-        dir.put(c.name, c.bytes);
-        std::string seen = dir.run([] {
-            PcPtr pc = makeHeadlessPc();
-            Viewer viewer{*pc};
-            readReadme(viewer);
-            return viewer.problem + (viewer.problem.empty() ? "" : " ") + std::to_string(viewer.lineCount) +
-                   (viewer.lineCount ? " " + viewer.lines.at(1).text : "");
-        });
+        TempDir dir;
+        dir.write(c.name, c.bytes);
+        PcPtr pc = makeHeadlessPc(dir);
+        Viewer viewer{*pc};
+        readReadme(viewer);
+        std::string seen = viewer.problem + (viewer.problem.empty() ? "" : " ") + std::to_string(viewer.lineCount) +
+                           (viewer.lineCount ? " " + viewer.lines.at(1).text : "");
         EXPECT_EQ(seen, c.seen) << c.what;
     }
 }
 
 TEST(ViewerFiles, TheColoursAreTheGamesOrTheViewersOwnWithoutIt) {
-    GameDir game, bare, damaged;
     std::string palette;
     for (int i = 0; i < 174; ++i) palette += "10,20,30\r\n";
-    game.put("newpal.dat", palette);
-    damaged.put("newpal.dat", "1,2\r\n");
-    auto colourOf = [](const GameDir& dir) {
-        return dir.run([] {
-            PcPtr pc = makeHeadlessPc();
-            Viewer viewer{*pc};
-            setViewerColours(viewer);
-            const Rgb6& body = currentPalette(*pc)[90];
-            const Rgb6& band = currentPalette(*pc)[128];
-            return std::to_string(body.r) + "," + std::to_string(body.g) + "," + std::to_string(body.b) + " " +
-                   std::to_string(band.r) + "," + std::to_string(band.g) + "," + std::to_string(band.b);
-        });
-    };
-    EXPECT_EQ(colourOf(game), "10,20,30 10,20,30");
-    EXPECT_EQ(colourOf(bare), "51,51,56 6,10,23");
-    EXPECT_EQ(colourOf(damaged), "51,51,56 6,10,23");
+    const std::pair<std::string, std::string> cases[] = {
+        {palette, "10,20,30 10,20,30"}, {"", "51,51,56 6,10,23"}, {"1,2\r\n", "51,51,56 6,10,23"}};
+    for (const auto& [file, colours] : cases) {
+        TempDir dir;
+        if (!file.empty()) dir.write("newpal.dat", file);
+        PcPtr pc = makeHeadlessPc(dir);
+        Viewer viewer{*pc};
+        setViewerColours(viewer);
+        const Rgb6& body = currentPalette(*pc)[90];
+        const Rgb6& band = currentPalette(*pc)[128];
+        EXPECT_EQ(std::to_string(body.r) + "," + std::to_string(body.g) + "," + std::to_string(body.b) + " " +
+                      std::to_string(band.r) + "," + std::to_string(band.g) + "," + std::to_string(band.b),
+                  colours)
+            << file.size();
+    }
 }
 
 }  // namespace

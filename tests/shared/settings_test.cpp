@@ -78,20 +78,21 @@ TEST(Settings, IntroMusicOn) {
 // The settings program's files read back by the game and the intro; an existing file is
 // rewritten under its own name, whatever its case.
 TEST(Settings, WrittenFilesReadBackAndKeepTheirNames) {
-    GameDir dir;
-    dir.put("CONFIG.DEF", "-1,-1,5\r\n");
-    dir.put("Timer.Dat", "20000\r\n");
-    std::string read = dir.run([] {
-        writeEngineConfig({0, -1, 5});
-        writeTimerValue(-70000);
-        EngineConfig config = readEngineConfig();
+    TempDir dir;
+    dir.write("CONFIG.DEF", "-1,-1,5\r\n");
+    dir.write("Timer.Dat", "20000\r\n");
+    const GameFolder folder = dir.folder();
+    std::string read = textOf([&] {
+        writeEngineConfig(folder, {0, -1, 5});
+        writeTimerValue(folder, -70000);
+        EngineConfig config = readEngineConfig(folder);
         return std::to_string(config.soundOn) + " " + std::to_string(config.musicOn) + " " +
-               std::to_string(config.third) + " " + std::to_string(readTimerValue()) + " " +
-               formatRealRecord(readIntroMusicOn());
+               std::to_string(config.third) + " " + std::to_string(readTimerValue(folder)) + " " +
+               formatRealRecord(readIntroMusicOn(folder));
     });
     EXPECT_EQ(read, "0 -1 5 -70000 -1");
-    EXPECT_EQ(dir.get("CONFIG.DEF"), "0,-1,5\r\n");
-    EXPECT_EQ(dir.get("Timer.Dat"), "-70000\r\n");
+    EXPECT_EQ(dir.read("CONFIG.DEF"), "0,-1,5\r\n");
+    EXPECT_EQ(dir.read("Timer.Dat"), "-70000\r\n");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"CONFIG.DEF", "Timer.Dat"}));
 }
 

@@ -1,7 +1,8 @@
 #include "support/screen_text.h"
 
+#include <array>
+
 #include "platform/font8x8.h"
-#include "platform/png/png_file.h"
 
 namespace {
 
@@ -31,14 +32,4 @@ std::string readCells(const PixelAt& pixel, int x, int y, int columns, uint32_t 
     for (int i = 0; i < columns; ++i) text += readCell(pixel, x + 8 * i, y, background);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
-}
-
-Screenshot readScreenshot(const std::filesystem::path& png) {
-    Screenshot shot;
-    std::vector<uint8_t> rgba;
-    if (!readPngAsRgba(png.string(), rgba, shot.width, shot.height)) return {};
-    shot.pixels.resize(rgba.size() / 4);
-    for (size_t i = 0; i < shot.pixels.size(); ++i)
-        shot.pixels[i] = static_cast<uint32_t>(rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2]);
-    return shot;
 }

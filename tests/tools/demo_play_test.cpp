@@ -15,26 +15,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The loudest stretch of a 16-bit WAV file, as a root mean square.
-double loudestSecond(const std::string& wav) {
-    if (wav.size() < 44) return 0;
-    size_t samples = (wav.size() - 44) / 2;
-    double best = 0;
-    for (size_t start = 0; start + 88200 <= samples; start += 44100) {
-        double sum = 0;
-        for (size_t i = start; i < start + 88200; ++i) {
-            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 2 * i]) | static_cast<uint8_t>(wav[45 + 2 * i]) << 8);
-            sum += double(v) * v;
-        }
-        best = std::max(best, std::sqrt(sum / 88200));
-    }
-    return best;
-}
-
-}  // namespace
-
 #ifdef BRANNOCH_ENGINE_PATH
 TEST(DemoPlay, AScriptedWalkCrossesRooms) {
     TempDir dir;
@@ -77,7 +57,7 @@ TEST(DemoPlay, AScriptedWalkCrossesRooms) {
 // A new player's first shot, fired where the game starts, flies long enough to be seen
 // and hits the harmless target, which pays back more than the shot cost.
 TEST(DemoPlay, AShotFromTheStartIsSeenAndHitsTheTarget) {
-    ScratchDir dir;
+    TempDir dir;
     buildDemoInto(dir.path);
     fs::copy_file(BRANNOCH_ENGINE_PATH, dir.path / "data.dat");
     dir.write("fire.txt", "== engine\n@5 press Space\n@6 release Space\n");

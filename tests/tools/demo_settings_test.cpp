@@ -19,24 +19,8 @@ namespace {
 
 inline constexpr int HOST_LEFT = 75, HOST_A = 30;
 
-// The loudest second of a 16-bit stereo WAV file, as a root mean square.
-double loudestSecond(const std::string& wav) {
-    if (wav.size() < 44) return 0;
-    size_t samples = (wav.size() - 44) / 2;
-    double best = 0;
-    for (size_t start = 0; start + 88200 <= samples; start += 44100) {
-        double sum = 0;
-        for (size_t i = start; i < start + 88200; ++i) {
-            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 2 * i]) | static_cast<uint8_t>(wav[45 + 2 * i]) << 8);
-            sum += double(v) * v;
-        }
-        best = std::max(best, std::sqrt(sum / 88200));
-    }
-    return best;
-}
-
 struct DemoFolder {
-    ScratchDir dir;
+    TempDir dir;
     DemoFolder() {
         buildDemoInto(dir.path);
         fs::copy_file(BRANNOCH_QVINTRO_PATH, dir.path / "QVintro");
@@ -44,7 +28,7 @@ struct DemoFolder {
         fs::copy_file(BRANNOCH_ENGINE_PATH, dir.path / "data.dat");
     }
     ProgramRun run(const char* program, const std::string& script, const std::string& wav, int frames) {
-        dir.put("input.txt", script);
+        dir.write("input.txt", script);
         return runProgram((dir.path / program).string(), dir.path,
                           {"BRANNOCH_VIDEO=headless", "BRANNOCH_INPUT=input.txt", "BRANNOCH_AUDIO=" + (dir.path / wav).string(),
                            "BRANNOCH_MAX_FRAMES=" + std::to_string(frames), "BRANNOCH_SEED=1",
@@ -53,39 +37,41 @@ struct DemoFolder {
     // The title screen on its own, and a walk over the cash of the gate and the walls.
     double titleLoudness(const std::string& wav) {
         EXPECT_EQ(run("QVintro", "", wav, 300).status, 0);
-        return loudestSecond(dir.get(wav));
+        return loudestSecond(dir.read(wav));
     }
-    // The game run in this folder as the window's keyboard drives it: the host's Left arrow
+    // The game run on this folder as the window's keyboard drives it: the host's Left arrow
     // held for frames 5..14, then A for frames 20..29, with where the trace puts the player.
     std::string walkWithHostKeys() {
-        return runInside(dir.path, [] {
-            for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_TRACE", "BRANNOCH_SHOTS", "BRANNOCH_RECORD"}) unsetenv(name);
-            setenv("BRANNOCH_VIDEO", "headless", 1);
-            setenv("BRANNOCH_AUDIO", "none", 1);
-            setenv("BRANNOCH_MAX_FRAMES", "30", 1);
+        for (const char* name : {"BRANNOCH_INPUT", "BRANNOCH_TRACE", "BRANNOCH_SHOTS", "BRANNOCH_RECORD"}) unsetenv(name);
+        setenv("BRANNOCH_VIDEO", "headless", 1);
+        setenv("BRANNOCH_AUDIO", "none", 1);
+        setenv("BRANNOCH_MAX_FRAMES", "30", 1);
+        std::string seen = textOf([&] {
             char name[] = "data.dat";
             char* argv[] = {name, nullptr};
-            auto pc = createPc(PROGRAM_ENGINE, 1, argv);
-            Game game{*pc};
+            auto pc = createPcInFolder(dir.folder(), PROGRAM_ENGINE, 1, argv);
+            engine::Game game{*pc};
             std::vector<int> xs(31, -1);
             setFrameHook(*pc, [&](int frame) {
                 int x = 0;
-                std::sscanf(traceLine(game, frame).c_str(), "frame=%*d room=%*d,%*d x=%d", &x);
+                std::sscanf(engine::traceLine(game, frame).c_str(), "frame=%*d room=%*d,%*d x=%d", &x);
                 xs.at(static_cast<size_t>(frame)) = x;
                 if (frame == 5) hostKeyDown(*pc, HOST_LEFT, false);
                 if (frame == 15) hostKeyUp(*pc, HOST_LEFT);
                 if (frame == 20) hostKeyDown(*pc, HOST_A, false);
             });
-            runProgram(*pc, [&] { startEngine(game); });
+            runProgram(*pc, [&] { engine::startEngine(game); });
             return "Left held: x " + std::to_string(xs[5]) + ".." + std::to_string(xs[15]) + "; A held: x " +
                    std::to_string(xs[20]) + ".." + std::to_string(xs[30]);
         });
+        unsetenv("BRANNOCH_MAX_FRAMES");
+        return seen;
     }
     double walkLoudness(const std::string& wav) {
         EXPECT_EQ(run("data.dat", "== engine\n@5 press Right\n@110 press Up\n@120 release Up\n@150 release Right\n", wav, 200)
                       .status,
                   0);
-        return loudestSecond(dir.get(wav));
+        return loudestSecond(dir.read(wav));
     }
 };
 
@@ -112,9 +98,9 @@ TEST(DemoSettings, WhatIsChosenFromTheTitleScreenHoldsInTheNextGame) {
                           "== intro\n",
                           "chain.wav", 60);
     ASSERT_EQ(chain.status, 0) << chain.output;
-    EXPECT_EQ(demo.dir.get("Config.Def"), "0,0,0\r\n");
-    EXPECT_EQ(demo.dir.get("timer.dat"), "30000\r\n");
-    std::string player = demo.dir.get("brannoch.cfg");
+    EXPECT_EQ(demo.dir.read("Config.Def"), "0,0,0\r\n");
+    EXPECT_EQ(demo.dir.read("timer.dat"), "30000\r\n");
+    std::string player = demo.dir.read("brannoch.cfg");
     for (const char* line : {"volume.music = 90\n", "volume.effects = 100\n", "key.A = Left\n", "key.Left = none\n"})
         EXPECT_NE(player.find(line), std::string::npos) << line << " in\n" << player;
     EXPECT_TRUE(fs::exists(demo.dir.path / "shots" / "2-config-last.png"));

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,4 +77,19 @@ ProgramRun runProgram(const std::string& program, const fs::path& cwd, const std
     ::waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+double loudestSecond(const std::string& wav) {
+    if (wav.size() < 44) return 0;
+    size_t samples = (wav.size() - 44) / 2;
+    double best = 0;
+    for (size_t start = 0; start + 88200 <= samples; start += 44100) {
+        double sum = 0;
+        for (size_t i = start; i < start + 88200; ++i) {
+            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 2 * i]) | static_cast<uint8_t>(wav[45 + 2 * i]) << 8);
+            sum += double(v) * v;
+        }
+        best = std::max(best, std::sqrt(sum / 88200));
+    }
+    return best;
 }

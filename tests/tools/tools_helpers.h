@@ -19,6 +19,9 @@ std::string binaryFramesFile(const std::vector<Picture>& frames, int slotWords);
 // The demo game built from content/ into dir (player files included).
 void buildDemoInto(const std::filesystem::path& dir);
 
+// The loudest second of a 16-bit stereo WAV file, as a root mean square.
+double loudestSecond(const std::string& wav);
+
 struct ProgramRun {
     int status = -1;
     std::string output;  // standard output and error together
