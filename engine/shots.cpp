@@ -8,12 +8,6 @@ namespace engine {
 
 namespace {
 
-// Eight pixels along the shot's way; it ends beyond x 1..300.
-void advanceShot(Shot& s) {
-    s.x = s.rightward == 1 ? add16(s.x, 8) : sub16(s.x, 8);
-    if (s.x < 1 || s.x > 300) s.active = 0;
-}
-
 void hitBaddies(Game& game, Shot& s) {
     for (int i = 1; i <= game.room.baddieCount; ++i) {
         Baddie& b = game.room.baddies.at(i);
@@ -28,14 +22,28 @@ void hitBaddies(Game& game, Shot& s) {
     }
 }
 
-void hitBlocks(Game& game, Shot& s) {
-    for (int i = 1; i <= game.room.blockCount; ++i) {
-        const Block& b = game.room.blocks.at(i);
-        if (s.x + 10 > b.x && s.x < b.x + 20 && s.y + 10 > b.y && s.y < b.y + 20) s.active = 0;
-    }
+}  // namespace
+
+void aimShot(Shot& s, const Player& player) {
+    s.active = -1;
+    s.rightward = player.facingRight;
+    s.x = s.rightward == 1 ? add16(player.x, 20) : player.x;
+    s.y = add16(player.y, 20);
 }
 
-}  // namespace
+void advanceShot(Shot& s) {
+    s.x = s.rightward == 1 ? add16(s.x, 8) : sub16(s.x, 8);
+    if (s.x < 1 || s.x > 300) s.active = 0;
+}
+
+bool shotMeetsBlock(const RoomContent& room, const Shot& s) {
+    bool meets = false;
+    for (int i = 1; i <= room.blockCount; ++i) {
+        const Block& b = room.blocks.at(i);
+        if (s.x + 10 > b.x && s.x < b.x + 20 && s.y + 10 > b.y && s.y < b.y + 20) meets = true;
+    }
+    return meets;
+}
 
 bool anyShotActive(const Game& game) {
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
@@ -59,10 +67,7 @@ void fireShot(Game& game) {
         if (s.active != 0) continue;
         playEffect(game, SOUND_SHOT);
         game.energy = sub16(game.energy, 3);
-        s.active = -1;
-        s.rightward = game.player.facingRight;
-        s.x = s.rightward == 1 ? add16(game.player.x, 20) : game.player.x;
-        s.y = add16(game.player.y, 20);
+        aimShot(s, game.player);
         game.fireCooldown = -1;
         return;
     }
@@ -76,7 +81,7 @@ void updateShots(Game& game) {
             advanceShot(s);
             advanceShot(s);
             hitBaddies(game, s);
-            hitBlocks(game, s);
+            if (shotMeetsBlock(game.room, s)) s.active = 0;
         });
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
         Shot& s = game.shots.at(slot);

@@ -10,6 +10,7 @@
 #include "engine/game.h"
 #include "engine/movement.h"
 #include "engine/room_loading.h"
+#include "engine/shots.h"
 #include "platform/dos_path.h"
 #include "shared/images.h"
 #include "shared/level_file.h"
@@ -234,12 +235,59 @@ struct Flood {
     }
 };
 
+// A shot fired from a player standing at (x, y), followed by the game's rules against
+// the room's blocks (baddies aside): the passes it flies, up to a few.
+constexpr int SEEN_SHOT_PASSES = 3;
+int shotFlight(const RoomContent& room, int16_t x, int16_t y, bool facingRight) {
+    Player p;
+    p.x = x;
+    p.y = y;
+    p.facingRight = facingRight ? 1 : 0;
+    Shot shot;
+    aimShot(shot, p);
+    int passes = 0;
+    while (passes < SEEN_SHOT_PASSES) {
+        advanceShot(shot);
+        advanceShot(shot);
+        if (!shot.active || shotMeetsBlock(room, shot)) break;
+        ++passes;
+    }
+    return passes;
+}
+
+// The places a player can stand in a room (where the fall does not move it), and those
+// of them a shot fired one way or the other is seen from.
+struct ShotPlaces {
+    int standing = 0, seen = 0;
+};
+ShotPlaces shotPlaces(Flood& flood, size_t r) {
+    const RoomContent& room = *flood.rooms[r]->content;
+    ShotPlaces places;
+    for (int x = GRID_LO; x < GRID_LO + GRID_W; ++x)
+        for (int y = GRID_LO; y < GRID_LO + GRID_H; ++y) {
+            if (!flood.seen[r][Flood::cell(x, y)]) continue;
+            Player p;
+            p.x = static_cast<int16_t>(x);
+            p.y = static_cast<int16_t>(y);
+            stepWithin(p, DIR_FALL, false, [&](int16_t fx, int16_t fy) { return flood.isBlocked(r, fx, fy); });
+            clampAfterStep(p, DIR_FALL);
+            if (p.y != y) continue;
+            ++places.standing;
+            const int16_t sx = static_cast<int16_t>(x), sy = static_cast<int16_t>(y);
+            if (shotFlight(room, sx, sy, true) >= SEEN_SHOT_PASSES || shotFlight(room, sx, sy, false) >= SEEN_SHOT_PASSES)
+                ++places.seen;
+        }
+    return places;
+}
+
 struct Checker {
     GameFolder folder;
     std::vector<std::string> problems;
     LevelInfo level;
+    std::vector<std::string> warnings;
 
     void problem(const std::string& where, const std::string& what) { problems.push_back(where + ": " + what); }
+    void warning(const std::string& where, const std::string& what) { warnings.push_back(where + ": " + what); }
 
     std::string fileBytes(const std::string& dosName) { return readDosFile(folder, dosName); }
 
@@ -421,22 +469,22 @@ struct Checker {
 
 }  // namespace
 
-std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& levelFile) {
-    Checker c{GameFolder{gameDir.string()}, {}, {}};
+LevelReview reviewLevel(const fs::path& gameDir, const std::string& levelFile) {
+    Checker c{GameFolder{gameDir.string()}, {}, {}, {}};
     LevelFile levelRecords;
     try {
         RecordFile file = openRecordFile(c.folder, levelFile, RecordMode::READ);
         levelRecords = readLevelFile(file);
     } catch (const BasicError& e) {
         if (std::string(e.what()) == ERR_FILE_NOT_FOUND || std::string(e.what()) == ERR_PATH_NOT_FOUND)
-            return {levelFile + ": the level file is missing"};
-        return {levelFile + ": cannot be read: " + e.what()};
+            return {{levelFile + ": the level file is missing"}, {}};
+        return {{levelFile + ": cannot be read: " + e.what()}, {}};
     }
     c.level = levelRecords.info;
     const LevelInfo& level = c.level;
     const int width = level.mapWidth, height = level.mapHeight;
     if (height < 1 || height > MAP_SIZE || width < 1 || width > MAP_SIZE)
-        return {levelFile + ": the map is 1.." + std::to_string(MAP_SIZE) + " rooms wide and high"};
+        return {{levelFile + ": the map is 1.." + std::to_string(MAP_SIZE) + " rooms wide and high"}, {}};
     auto onMap = [&](int x, int y) { return levelMapCell(levelRecords, x, y) != 0; };
     for (const std::string* dir : {&level.tileDir, &level.spriteDir, &level.roomDir, &level.musicDir, &level.backdropDir})
         if (!dir->empty() && dir->back() != '\\') c.problem(levelFile, "directory '" + *dir + "' does not end with a backslash");
@@ -536,7 +584,7 @@ std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& 
         flood.neighbour.push_back(next);
     }
     auto first = index.find({level.startRoomX, level.startRoomY});
-    if (first == index.end()) return c.problems;
+    if (first == index.end()) return {c.problems, c.warnings};
     flood.visit(first->second, level.playerStartX, level.playerStartY);
     flood.run();
     for (const auto& [pos, at] : index) {
@@ -563,6 +611,17 @@ std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& 
                 const EnergyItem& e = content.energyItems.at(static_cast<int>(i) + 1);
                 c.problem(room.name, "the energy item at " + std::to_string(e.x) + "," + std::to_string(e.y) + " is out of reach");
             }
+        if (content.baddieCount > 0) {
+            const ShotPlaces places = shotPlaces(flood, at);
+            if (places.standing > 0 && places.seen * 3 < places.standing)
+                c.warning(room.name, "a shot is seen from only " + std::to_string(places.seen) + " of the " +
+                                         std::to_string(places.standing) +
+                                         " places to stand: a block just below the rest stops every shot at once");
+        }
     }
-    return c.problems;
+    return {c.problems, c.warnings};
+}
+
+std::vector<std::string> checkLevel(const fs::path& gameDir, const std::string& levelFile) {
+    return reviewLevel(gameDir, levelFile).problems;
 }

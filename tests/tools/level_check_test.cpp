@@ -194,3 +194,52 @@ TEST(LevelCheck, EachRuleFindsItsFault) {
         EXPECT_NE(problems.find(c.expected), std::string::npos) << c.what << "; found:\n" << problems;
     }
 }
+
+// Where the player stands on blocks, the blocks stop every shot fired there: a room with
+// something to shoot and a floor of blocks is worth a warning, which fails nothing.
+TEST(LevelCheck, ARoomWhereShotsStopUnderfootIsWarnedOf) {
+    auto floorOfBlocks = [](Fixture& f) {
+        f.level.replace(f.level.find("40,167,"), 7, "40,150,");
+        f.blocksLeft = "\"[blocks]\",1,\"b\",1,34,100,100,1,120,100,1";
+        for (int x = 0; x < 320; x += 10) f.blocksLeft += "," + std::to_string(x) + ",190,1";
+        f.blocksLeft += "\r\n";
+        // The door above the blocks, so the player comes in standing on them.
+        f.edgesLeft = "\"[edges]\",\"left\",0,\"right\",1,100,165,\"up\",0,\"down\",0\r\n";
+        f.edgesRight = "\"[edges]\",\"left\",1,100,165,\"right\",0,\"up\",0,\"down\",0\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> change;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"the open floor of the screen's foot", [](Fixture&) {}, false},
+        {"a floor of blocks, with a baddie to shoot", floorOfBlocks, true},
+        {"a floor of blocks with nothing to shoot",
+         [&](Fixture& f) {
+             floorOfBlocks(f);
+             f.badLeft = "\"[bad]\",0,0\r\n";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.change(f);
+        TempDir dir;
+        f.writeTo(dir);
+        LevelReview review = reviewLevel(dir.path);
+        EXPECT_EQ(review.problems, std::vector<std::string>{}) << c.what;
+        std::string warnings;
+        for (const auto& w : review.warnings) warnings += w + "\n";
+        if (c.warned)
+            EXPECT_EQ(warnings.rfind("rooms\\room0101.dat: a shot is seen from only ", 0), 0u) << c.what << ": " << warnings;
+        else
+            EXPECT_EQ(warnings, "") << c.what;
+    }
+}
+
+TEST(LevelCheck, TheDemoLevelWarnsOfNothing) {
+    TempDir dir;
+    buildDemoInto(dir.path);
+    for (const auto& w : reviewLevel(dir.path).warnings) ADD_FAILURE() << w;
+}
