@@ -3,6 +3,7 @@
 #include "intro/launch.h"
 
 #include "platform/dos.h"
+#include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
 #include "shared/record_file.h"
@@ -25,6 +26,12 @@ void writeOneRecord(const Pc& pc, const char* dosName, RecordItem item) {
 }
 
 }  // namespace
+
+void preferTitlePadKeys(Pc& pc) {
+    preferPadKey(pc, PadControl::START, 25);  // P
+    preferPadKey(pc, PadControl::A, 25);
+    preferPadKey(pc, PadControl::BACK, 16);   // Q
+}
 
 bool menuChoiceForKey(const std::string& key, float& choice) {
     if (key.size() != 1) return false;

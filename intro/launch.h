@@ -7,6 +7,10 @@
 
 namespace intro {
 
+// Lets a pad alone leave the title screen: Start and A play, Back quits (X and Y already
+// type R and C). Controls the player has bound in the settings keep their binding.
+void preferTitlePadKeys(Pc& pc);
+
 // The menu choice of a key read from the keyboard buffer; false for any other key.
 bool menuChoiceForKey(const std::string& key, float& choice);
 // The hand-over text: the arguments without leading spaces, a-z in capitals.

@@ -55,3 +55,9 @@ std::string waitKeystroke(Pc& pc) {
         waitForInput(pc);
     }
 }
+
+void preferPadKey(Pc& pc, PadControl control, int scanCode) {
+    size_t c = static_cast<size_t>(control);
+    if (c >= pc.settings.pad.size()) return;
+    if (pc.settings.pad[c] == defaultPlayerSettings().pad[c]) pc.settings.pad[c] = scanCode;
+}
