@@ -20,9 +20,10 @@ void requireOpen(const Pc& pc) {
 }
 
 inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) {
-    const KitState& k = pc.kit;
+    KitState& k = pc.kit;
     if (x < k.clipX1 || x > k.clipX2 || y < k.clipY1 || y > k.clipY2) return;
     pixels[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(colour);
+    ++k.bytesDrawn;
 }
 
 static_assert(std::endian::native == std::endian::little, "images and glyph masks are read as little-endian bytes");
@@ -116,6 +117,7 @@ int16_t kitInit(Pc& pc, int layerCount, int soundSlots) {
     k.clipX2 = SCREEN_WIDTH - 1;
     k.clipY2 = SCREEN_HEIGHT - 1;
     k.keyboardInstalled = false;
+    k.bytesDrawn = 0;
     initSoundSlots(pc, soundSlots);
     return 0;
 }
@@ -139,14 +141,20 @@ void copyLayer(Pc& pc, int source, int destination) {
     requireOpen(pc);
     const uint8_t* from = layerPixels(pc, source);
     uint8_t* to = layerPixels(pc, destination);
-    if (from != to) std::memcpy(to, from, SCREEN_BYTES);
+    if (from != to) {
+        std::memcpy(to, from, SCREEN_BYTES);
+        pc.kit.bytesDrawn += SCREEN_BYTES;
+    }
     if (destination == SCREEN_LAYER) frameShown(pc);
 }
 
 void clearLayer(Pc& pc, int layer, uint8_t colour) {
     requireOpen(pc);
     std::memset(layerPixels(pc, layer), colour, SCREEN_BYTES);
+    pc.kit.bytesDrawn += SCREEN_BYTES;
 }
+
+uint64_t kitBytesDrawn(const Pc& pc) { return pc.kit.bytesDrawn; }
 
 void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
     requireOpen(pc);
@@ -154,7 +162,7 @@ void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
     if (image.size() < 2) return;
     const long long width = image[0] / 8, height = image[1];
     if (width <= 0 || height <= 0) return;
-    const KitState& k = pc.kit;
+    KitState& k = pc.kit;
     const long long left = x, top = y;
     const long long firstRow = std::max(0LL, k.clipY1 - top), lastRow = std::min(height - 1, k.clipY2 - top);
     const long long firstColumn = std::max(0LL, k.clipX1 - left), lastColumn = std::min(width - 1, k.clipX2 - left);
@@ -169,23 +177,27 @@ void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
         if (start >= available) return;
         const long long count = std::min(lastColumn - firstColumn + 1, available - start);
         copyOpaque(pixels + (top + row) * SCREEN_WIDTH + left + firstColumn, source + start, count);
+        k.bytesDrawn += static_cast<uint64_t>(count);
     }
 }
 
 void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
-    const KitState& k = pc.kit;
+    KitState& k = pc.kit;
     if (y1 == y2) {  // a row of pixels, clipped once
         if (y1 < k.clipY1 || y1 > k.clipY2) return;
         const int from = std::max(std::min(x1, x2), k.clipX1), to = std::min(std::max(x1, x2), k.clipX2);
-        if (from <= to) std::memset(pixels + y1 * SCREEN_WIDTH + from, colour, static_cast<size_t>(to - from + 1));
+        if (from > to) return;
+        std::memset(pixels + y1 * SCREEN_WIDTH + from, colour, static_cast<size_t>(to - from + 1));
+        k.bytesDrawn += static_cast<uint64_t>(to - from + 1);
         return;
     }
     if (x1 == x2) {  // a column of pixels, clipped once
         if (x1 < k.clipX1 || x1 > k.clipX2) return;
         const int from = std::max(std::min(y1, y2), k.clipY1), to = std::min(std::max(y1, y2), k.clipY2);
         for (int y = from; y <= to; ++y) pixels[y * SCREEN_WIDTH + x1] = static_cast<uint8_t>(colour);
+        if (from <= to) k.bytesDrawn += static_cast<uint64_t>(to - from + 1);
         return;
     }
     // Bresenham over 64-bit steps, so far-away end points cannot overflow.
@@ -216,7 +228,7 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
 void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
-    const KitState& k = pc.kit;
+    KitState& k = pc.kit;
     const long long top = y;
     const int firstRow = static_cast<int>(std::max(0LL, k.clipY1 - top));
     const int lastRow = static_cast<int>(std::min(7LL, k.clipY2 - top));
@@ -230,6 +242,7 @@ void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour) {
             const int firstColumn = static_cast<int>(std::max(0LL, k.clipX1 - left));
             const int lastColumn = static_cast<int>(std::min(7LL, k.clipX2 - left));
             long long start = (top + firstRow) * SCREEN_WIDTH + left;  // of the glyph's first drawn row
+            k.bytesDrawn += static_cast<uint64_t>((lastRow - firstRow + 1) * std::max(0, lastColumn - firstColumn + 1));
             if (firstColumn == 0 && lastColumn == 7) {
                 // The whole glyph is inside: each row's ink laid over eight pixels at once.
                 uint8_t* out = pixels + start;

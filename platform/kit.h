@@ -36,6 +36,12 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour);
 // the glyphs' pixels are painted; clipped.
 void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour);
 
+// The bytes the drawing operations have covered since kitInit, inside the clip box: a
+// layer copied or cleared, an image's rectangle (as far as its words go), a character's
+// eight rows of eight, a line's or a single pixel. The honest size of a copy to compare
+// the drawing with.
+uint64_t kitBytesDrawn(const Pc& pc);
+
 // Limits pixels, images and text to the box, both edges included; corners in any order.
 void setClipBox(Pc& pc, int x1, int y1, int x2, int y2);
 void setPixel(Pc& pc, int layer, int x, int y, int colour);

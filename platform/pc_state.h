@@ -46,6 +46,7 @@ struct KitState {
     std::vector<std::vector<uint8_t>> layers;  // 1..layerCount; index 0 unused
     int clipX1 = 0, clipY1 = 0, clipX2 = SCREEN_WIDTH - 1, clipY2 = SCREEN_HEIGHT - 1;
     bool keyboardInstalled = false;
+    uint64_t bytesDrawn = 0;  // see kitBytesDrawn
 };
 
 struct ConsoleState {

@@ -85,7 +85,8 @@ TEST_F(KitFixture, EmptyOrShortImagesDrawOnlyWhatTheyHold) {
 }
 
 // Slow, pixel by pixel models of put and print over a plain 320 x 200 copy of a layer:
-// the fast drawing must paint exactly what these paint.
+// the fast drawing must paint exactly what these paint. Each returns the pixels it
+// covered inside the box, painted or not, which the kit must count as drawn.
 struct Box {
     int x1, y1, x2, y2;  // as given to setClipBox, corners in any order
     bool holds(long long x, long long y) const {
@@ -94,39 +95,47 @@ struct Box {
     }
 };
 
-void modelPut(std::vector<uint8_t>& layer, const Box& box, int x, int y, const std::vector<uint16_t>& image) {
-    if (image.size() < 2) return;
+long long modelPut(std::vector<uint8_t>& layer, const Box& box, int x, int y, const std::vector<uint16_t>& image) {
+    long long covered = 0;
+    if (image.size() < 2) return covered;
     long long width = image[0] / 8, height = image[1];
     for (long long row = 0; row < height; ++row)
         for (long long column = 0; column < width; ++column) {
             size_t index = static_cast<size_t>(row * width + column);
-            if (2 + index / 2 >= image.size()) return;
+            if (2 + index / 2 >= image.size()) return covered;
             uint16_t word = image[2 + index / 2];
             uint8_t colour = static_cast<uint8_t>(index % 2 ? word >> 8 : word & 0xFF);
             long long px = x + column, py = y + row;
-            if (colour != 0 && box.holds(px, py)) layer[static_cast<size_t>(py * 320 + px)] = colour;
+            if (!box.holds(px, py)) continue;
+            ++covered;
+            if (colour != 0) layer[static_cast<size_t>(py * 320 + px)] = colour;
         }
+    return covered;
 }
 
-void modelPrint(std::vector<uint8_t>& layer, const Box& box, int x, int y, const std::string& text, int colour) {
+long long modelPrint(std::vector<uint8_t>& layer, const Box& box, int x, int y, const std::string& text, int colour) {
+    long long covered = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const uint8_t* glyph = glyphRows(static_cast<uint8_t>(text[i]));
         for (int row = 0; row < 8; ++row)
             for (int column = 0; column < 8; ++column) {
                 long long px = x + 8 * static_cast<long long>(i) + column, py = static_cast<long long>(y) + row;
-                if ((glyph[row] >> (7 - column)) & 1 && box.holds(px, py))
-                    layer[static_cast<size_t>(py * 320 + px)] = static_cast<uint8_t>(colour);
+                if (!box.holds(px, py)) continue;
+                ++covered;
+                if ((glyph[row] >> (7 - column)) & 1) layer[static_cast<size_t>(py * 320 + px)] = static_cast<uint8_t>(colour);
             }
     }
+    return covered;
 }
 
 // Every point of the line from one end to the other by the classic integer steps.
-void modelLine(std::vector<uint8_t>& layer, const Box& box, int x1, int y1, int x2, int y2, int colour) {
+long long modelLine(std::vector<uint8_t>& layer, const Box& box, int x1, int y1, int x2, int y2, int colour) {
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx + dy, x = x1, y = y1;
+    long long covered = 0;
     for (;;) {
-        if (box.holds(x, y)) layer[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(colour);
-        if (x == x2 && y == y2) return;
+        if (box.holds(x, y)) layer[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(colour), ++covered;
+        if (x == x2 && y == y2) return covered;
         int e2 = 2 * error;
         if (e2 >= dy) error += dy, x += sx;
         if (e2 <= dx) error += dx, y += sy;
@@ -162,6 +171,13 @@ struct KitModelFixture : KitFixture {
         std::copy(model.begin(), model.end(), layerPixels(*pc, WORK_LAYER));
     }
     bool matchesModel() { return std::equal(model.begin(), model.end(), layerPixels(*pc, WORK_LAYER)); }
+    // The kit's count of drawn bytes since the last call.
+    long long drawnSince() {
+        const uint64_t now = kitBytesDrawn(*pc), drawn = now - counted;
+        counted = now;
+        return static_cast<long long>(drawn);
+    }
+    uint64_t counted = 0;
 };
 
 TEST_F(KitModelFixture, PutPaintsWhatThePixelModelPaints) {
@@ -188,8 +204,10 @@ TEST_F(KitModelFixture, PutPaintsWhatThePixelModelPaints) {
             image.push_back(word);
         }
         int x = randomPosition(random, width, 320), y = randomPosition(random, height, 200);
+        drawnSince();
         put(*pc, WORK_LAYER, x, y, image);
-        modelPut(model, box, x, y, image);
+        const long long covered = modelPut(model, box, x, y, image);
+        ASSERT_EQ(drawnSince(), covered) << "round " << round;
         ASSERT_TRUE(matchesModel()) << "round " << round << ": " << width << " x " << height << " ("
                                      << words << " words) at " << x << "," << y << " clipped to " << box.x1 << ","
                                      << box.y1 << " " << box.x2 << "," << box.y2;
@@ -206,8 +224,10 @@ TEST_F(KitModelFixture, PrintPaintsWhatThePixelModelPaints) {
         for (char& c : text) c = static_cast<char>(random() % 256);
         int x = randomPosition(random, 8 * static_cast<int>(text.size()), 320), y = randomPosition(random, 8, 200);
         int colour = static_cast<int>(random() % 256);
+        drawnSince();
         print(*pc, WORK_LAYER, x, y, text, colour);
-        modelPrint(model, box, x, y, text, colour);
+        const long long covered = modelPrint(model, box, x, y, text, colour);
+        ASSERT_EQ(drawnSince(), covered) << "round " << round;
         ASSERT_TRUE(matchesModel()) << "round " << round << ": " << text.size() << " characters at " << x << ","
                                      << y << " clipped to " << box.x1 << "," << box.y1 << " " << box.x2 << ","
                                      << box.y2;
@@ -225,8 +245,10 @@ TEST_F(KitModelFixture, LinePaintsWhatThePixelModelPaints) {
         if (round % 3 == 0) y2 = y1;  // rows and columns, the status line's borders and bars
         if (round % 3 == 1) x2 = x1;
         int colour = static_cast<int>(random() % 256);
+        drawnSince();
         line(*pc, WORK_LAYER, x1, y1, x2, y2, colour);
-        modelLine(model, box, x1, y1, x2, y2, colour);
+        const long long covered = modelLine(model, box, x1, y1, x2, y2, colour);
+        ASSERT_EQ(drawnSince(), covered) << x1 << "," << y1 << " to " << x2 << "," << y2;
         ASSERT_TRUE(matchesModel()) << x1 << "," << y1 << " to " << x2 << "," << y2 << " clipped to " << box.x1 << ","
                                     << box.y1 << " " << box.x2 << "," << box.y2;
     }
@@ -334,6 +356,17 @@ TEST_F(KitFixture, LayersOutsideTheKitAreRefused) {
     } catch (const BasicError& e) {
         EXPECT_STREQ(e.what(), "Illegal function call");
     }
+}
+
+TEST_F(KitFixture, WholeLayersAndSinglePixelsCountAsDrawnWhereTheyAreWritten) {
+    const uint64_t start = kitBytesDrawn(*pc);
+    clearLayer(*pc, BACKGROUND_LAYER, 6);
+    copyLayer(*pc, BACKGROUND_LAYER, WORK_LAYER);
+    copyLayer(*pc, WORK_LAYER, WORK_LAYER);  // onto itself: nothing is written
+    setClipBox(*pc, 10, 10, 20, 20);
+    setPixel(*pc, WORK_LAYER, 15, 15, 1);
+    setPixel(*pc, WORK_LAYER, 9, 15, 1);  // outside the box
+    EXPECT_EQ(kitBytesDrawn(*pc) - start, 2u * 64000 + 1);
 }
 
 TEST_F(KitFixture, CopiesToTheScreenAreFramesAndOtherCopiesAreNot) {
