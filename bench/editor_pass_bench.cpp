@@ -1,5 +1,6 @@
-// One pass of the editor's placing loop over a full room, against plain copies of the
-// same picture bytes.
+// One pass of the editor's placing loop over a full room (the room composed and shown),
+// beside memcpy of the bytes it really writes: the two whole pictures and every sprite's
+// rectangle as far as it lies on the picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,10 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "editor/blitters.h"
 #include "editor/canvas.h"
+#include "editor/catalogue.h"
 #include "editor/editor.h"
 #include "platform/display.h"
 #include "platform/pc.h"
+#include "figures.h"
 
 using namespace editor;
 
@@ -50,6 +54,28 @@ void fillRoom(Editor& e) {
     for (size_t i = 0; i < e.backdropPicture.size(); ++i) e.backdropPicture[i] = static_cast<uint8_t>(i);
 }
 
+template <class T, int N>
+long long tableBytes(const Editor& e, const Table<T, N>& table, ObjectKind kind) {
+    long long bytes = 0;
+    for (int i = 1; i <= N; ++i)
+        if (table.at(i).inUse) bytes += spriteCoverage(pictureOf(e, kind, table.at(i).kind), table.at(i).x, table.at(i).y);
+    return bytes;
+}
+
+// What a pass writes: the backdrop copied onto the work picture, the sprites of every
+// object in use, and the work picture copied to the screen.
+size_t passBytes(const Editor& e) {
+    long long bytes = 2LL * PICTURE_BYTES + tableBytes(e, e.room.blocks, ObjectKind::BLOCK) +
+                      tableBytes(e, e.room.backItems, ObjectKind::BACK) +
+                      tableBytes(e, e.room.energyItems, ObjectKind::ENERGY) +
+                      tableBytes(e, e.room.coins, ObjectKind::COIN);
+    for (int i = 1; i <= BADDIE_SLOTS; ++i) {
+        const Baddie& b = e.room.baddies.at(i);
+        if (b.inUse) bytes += spriteCoverage(baddieFrame(e, b.firstFrame), b.startX, b.startY);
+    }
+    return static_cast<size_t>(bytes);
+}
+
 void BM_PlacingLoopPass(benchmark::State& state) {
     ::setenv("BRANNOCH_VIDEO", "headless", 1);
     ::setenv("BRANNOCH_AUDIO", "none", 1);
@@ -64,6 +90,7 @@ void BM_PlacingLoopPass(benchmark::State& state) {
         showWorkPicture(*e);
         benchmark::DoNotOptimize(screenPixels(*pc));
     }
+    state.counters["drawn_bytes"] = static_cast<double>(passBytes(*e));
 }
 BENCHMARK(BM_PlacingLoopPass);
 
@@ -82,27 +109,30 @@ void BM_ComposeRoomOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeRoomOnly);
 
-// The two whole-picture copies of a pass (backdrop to work picture, work picture to screen).
-void BM_MemcpyTwoPictures(benchmark::State& state) {
-    std::vector<uint8_t> a(64000, 1), b(64000), c(64000);
+void memcpyOf(benchmark::State& state, size_t bytes) {
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
     for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), 64000);
-        benchmark::DoNotOptimize(b.data());
-        std::memcpy(c.data(), b.data(), 64000);
-        benchmark::DoNotOptimize(c.data());
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
     }
+    state.counters["drawn_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_MemcpyTwoPictures);
-
-void BM_MemcpyOnePicture(benchmark::State& state) {
-    std::vector<uint8_t> a(64000, 1), b(64000);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), 64000);
-        benchmark::DoNotOptimize(b.data());
-    }
-}
-BENCHMARK(BM_MemcpyOnePicture);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    ::setenv("BRANNOCH_VIDEO", "headless", 1);
+    char name[] = "editor_pass_bench";
+    char* pcArgv[] = {name, nullptr};
+    auto pc = createPc(PROGRAM_ROOM, 1, pcArgv);
+    auto e = std::make_unique<Editor>(*pc);
+    fillRoom(*e);
+    const size_t bytes = passBytes(*e);
+    benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [bytes](benchmark::State& s) { memcpyOf(s, bytes); });
+    e.reset();
+    pc.reset();
+    return figures::figureMain(
+        argc, argv, {{"editor compose and show, full room", "BM_PlacingLoopPass", "BM_MemcpyOfPassBytes", "<= 2x"}});
+}

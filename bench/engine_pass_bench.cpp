@@ -1,7 +1,10 @@
 // One pass of the main loop in the fullest room the tables allow, beside memcpy of the
-// same bytes (the two layer copies plus every image drawn in the pass); and one room
-// change between two such rooms (room file, images, state file, background).
+// bytes the pass's drawing really writes (as the kit counts them, clipped); and one room
+// change between two such rooms in a game folder with its "temp\" folder (room file,
+// images, the state file written and read back, background), its file syncs timed apart.
 #include <benchmark/benchmark.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +22,33 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
+#include "figures.h"
+
+namespace {
+
+// Seconds spent in fsync (wall and this thread's CPU), taken from every sync the program
+// makes: the atomic rewrite of a state file syncs the file and its folder.
+struct SyncTime {
+    double wall = 0, cpu = 0;
+};
+SyncTime syncTime;
+
+double secondsOf(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+// Stands in for the C library's fsync in this program, timing each call.
+extern "C" int fsync(int fd) {
+    const double wall = secondsOf(CLOCK_MONOTONIC), cpu = secondsOf(CLOCK_THREAD_CPUTIME_ID);
+    const int result = static_cast<int>(::syscall(SYS_fsync, fd));
+    syncTime.cpu += secondsOf(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    syncTime.wall += secondsOf(CLOCK_MONOTONIC) - wall;
+    return result;
+}
 
 using namespace engine;
 
@@ -107,35 +137,47 @@ void launchShots(Game& game) {
         game.shots.at(slot) = {.x = static_cast<int16_t>(40 * slot), .y = 5, .active = -1, .rightward = 1, .frame = 1};
 }
 
-// The bytes one pass moves: two whole layers and every image it draws.
-size_t passBytes() {
-    return 2 * SCREEN_BYTES + MAX_ENERGY_ITEMS * TILE.w * TILE.h + MAX_COINS * SMALL.w * SMALL.h +
-           SPRITE.w * SPRITE.h + MAX_BADDIES * SPRITE.w * SPRITE.h + SHOT_SLOTS * SMALL.w * SMALL.h;
+// The bytes a pass's drawing writes, on average: the baddies and shots move, so the
+// clipping changes from pass to pass. Taken over many passes from a fresh room, as the
+// benchmark below starts from one.
+size_t meanPassBytes() {
+    constexpr int PASSES = 4000;
+    PcPtr pc = makePc();
+    auto game = std::make_unique<Game>(*pc);
+    fillFullRoom(*game);
+    const uint64_t before = kitBytesDrawn(*pc);
+    for (int i = 0; i < PASSES; ++i) {
+        launchShots(*game);
+        runPass(*game);
+    }
+    return static_cast<size_t>((kitBytesDrawn(*pc) - before) / PASSES);
 }
 
 void BM_FullestRoomPass(benchmark::State& state) {
     PcPtr pc = makePc();
     auto game = std::make_unique<Game>(*pc);
     fillFullRoom(*game);
+    const uint64_t before = kitBytesDrawn(*pc);
     for (auto _ : state) {
         launchShots(*game);
         runPass(*game);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * passBytes()));
+    const auto drawn = static_cast<double>(kitBytesDrawn(*pc) - before);
+    state.counters["drawn_bytes"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<int64_t>(drawn));
 }
 BENCHMARK(BM_FullestRoomPass);
 
-void BM_MemcpyOfTheSameBytes(benchmark::State& state) {
-    const size_t bytes = passBytes();
+void memcpyOf(benchmark::State& state, size_t bytes) {
     std::vector<uint8_t> from(bytes, 7), to(bytes);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
+    state.counters["drawn_bytes"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_MemcpyOfTheSameBytes);
 
 // Image files padded to their whole slots, as the editor's largest images are.
 std::string imageFile(Size s, int slotWords, int frames) {
@@ -183,8 +225,25 @@ std::string fullRoomFile() {
     return t;
 }
 
-void BM_RoomChange(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("brannoch-room-bench-" + std::to_string(::getpid()));
+// A game folder of two full rooms, their images and backdrop, and the "temp\" folder the
+// intro leaves with its hand-over file, where the game keeps the rooms' states.
+struct RoomFolder {
+    fs::path dir = fs::temp_directory_path() / ("brannoch-room-bench-" + std::to_string(::getpid()));
+    fs::path before = fs::current_path();
+    PcPtr pc{nullptr, nullptr};
+    std::unique_ptr<Game> game;
+
+    RoomFolder();
+    ~RoomFolder() {
+        game.reset();
+        pc.reset();
+        fs::current_path(before);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+RoomFolder::RoomFolder() {
     for (int i = 1; i <= 10; ++i) {
         write(dir / "tiles" / ("b" + std::to_string(i)), imageFile(TILE, SLOT_WORDS_TILE, 1));
         write(dir / "tiles" / ("c" + std::to_string(i)), imageFile(SMALL, SLOT_WORDS_SMALL, 1));
@@ -201,11 +260,11 @@ void BM_RoomChange(benchmark::State& state) {
     write(dir / "backs" / "sky.pal", palette);
     write(dir / "rooms" / "room0101.dat", fullRoomFile());
     write(dir / "rooms" / "room0201.dat", fullRoomFile());
-    const fs::path before = fs::current_path();
+    write(dir / "temp" / "null.", "\"\"\r\n");
     fs::current_path(dir);  // the game folder; benchmarks run alone
 
-    PcPtr pc = makePc();
-    auto game = std::make_unique<Game>(*pc);
+    pc = makePc();
+    game = std::make_unique<Game>(*pc);
     game->policy = FailurePolicy::SKIP;
     game->level.mapWidth = 2;
     game->level.mapHeight = 1;
@@ -219,18 +278,56 @@ void BM_RoomChange(benchmark::State& state) {
     game->roomY = 1;
     game->roomFileName = "room0101.dat";
     loadRoom(*game);
+}
+
+void reportSyncs(benchmark::State& state, const SyncTime& before) {
+    using benchmark::Counter;
+    state.counters["sync_wall"] = Counter(syncTime.wall - before.wall, Counter::kAvgIterations);
+    state.counters["sync_cpu"] = Counter(syncTime.cpu - before.cpu, Counter::kAvgIterations);
+}
+
+// Out of one full room into the other and back, each change writing the state of the
+// room left and reading the saved state of the room entered (after the first two).
+void BM_RoomChange(benchmark::State& state) {
+    RoomFolder folder;
+    Game& game = *folder.game;
+    const SyncTime before = syncTime;
     for (auto _ : state) {
-        game->previousRoomX = game->roomX;
-        game->roomX = static_cast<int16_t>(3 - game->roomX);
-        switchRoom(*game);
+        game.previousRoomX = game.roomX;
+        game.roomX = static_cast<int16_t>(3 - game.roomX);
+        switchRoom(game);
     }
-    if (game->room.baddieCount != MAX_BADDIES || game->room.blockCount != MAX_BLOCKS) state.SkipWithError("room not loaded");
-    fs::current_path(before);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    reportSyncs(state, before);
+    if (game.room.baddieCount != MAX_BADDIES || game.room.blockCount != MAX_BLOCKS) state.SkipWithError("room not loaded");
+    if (!fs::exists(folder.dir / "temp" / "room0101.dat")) state.SkipWithError("no state file written");
 }
 BENCHMARK(BM_RoomChange)->Unit(benchmark::kMillisecond);
 
+// The state file's part of a room change alone.
+void BM_RoomStateWrite(benchmark::State& state) {
+    RoomFolder folder;
+    const SyncTime before = syncTime;
+    for (auto _ : state) saveRoomState(*folder.game);
+    reportSyncs(state, before);
+    if (!fs::exists(folder.dir / "temp" / "room0101.dat")) state.SkipWithError("no state file written");
+}
+BENCHMARK(BM_RoomStateWrite)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const size_t passBytes = meanPassBytes();
+    benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [passBytes](benchmark::State& s) { memcpyOf(s, passBytes); });
+    using figures::Clock;
+    return figures::figureMain(
+        argc, argv,
+        {
+            {"game pass, fullest room", "BM_FullestRoomPass", "BM_MemcpyOfPassBytes", "<= 2x"},
+            {"room change, CPU, state file and its sync included", "BM_RoomChange", "", "-"},
+            {"room change, CPU, state file's sync excluded", "BM_RoomChange", "", "<= 0.5 ms", Clock::CPU,
+             "BM_RoomChange:sync_cpu"},
+            {"room change: state file write, CPU, sync excluded", "BM_RoomStateWrite", "", "-", Clock::CPU,
+             "BM_RoomStateWrite:sync_cpu"},
+            {"room change: state file sync, wall", "BM_RoomChange:sync_wall", "", "measured apart"},
+        });
+}

@@ -1,10 +1,12 @@
 // One title frame (200 stars, 10 actors, 6 text blocks of 10 lines, the ticker) beside
-// memcpy of the same bytes: the two layer copies plus the pixels drawn.
+// memcpy of the bytes its drawing really writes, as the kit counts them: the two layer
+// copies, the stars, and the actors and text lines as far as they lie inside the clip box.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "intro/intro.h"
@@ -15,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
+#include "figures.h"
 
 using namespace intro;
 
@@ -23,7 +26,7 @@ namespace {
 using PcPtr = std::unique_ptr<Pc, void (*)(Pc*)>;
 
 constexpr int ACTOR_SIZE = 32;
-constexpr int LINE_CHARS = 30;
+constexpr int LINE_CHARS = 30;  // 240 pixels, most of a line's width
 
 PcPtr makePc() {
     setenv("BRANNOCH_VIDEO", "headless", 1);
@@ -64,39 +67,63 @@ void fillIntro(Intro& intro, int textBlocks) {
     intro.highScoreText = buildHighScoreText({{}, {"ANN", 50000}, {"BOB", 30000}, {"CID", 1000}});
 }
 
-void BM_TitleFrame(benchmark::State& state) {
+struct Title {
     PcPtr pc = makePc();
-    kitInit(*pc, 2, 0);
-    setGraphicsMode(*pc);
-    auto intro = std::make_unique<Intro>(*pc);
-    fillIntro(*intro, static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        runTitleFrame(*intro);
-        benchmark::DoNotOptimize(screenPixels(*pc)[0]);
+    std::unique_ptr<Intro> intro;
+    explicit Title(int textBlocks) {
+        kitInit(*pc, 2, 0);
+        setGraphicsMode(*pc);
+        intro = std::make_unique<Intro>(*pc);
+        fillIntro(*intro, textBlocks);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * SCREEN_BYTES);
+};
+
+// The bytes a frame's drawing writes, on average over whole cycles of the scrolling (the
+// lines move in and out of their boxes), from the first frame as the benchmark starts.
+size_t meanFrameBytes(int textBlocks) {
+    constexpr int FRAMES = 4 * 701;  // four cycles of a scroll limit of 700
+    Title title(textBlocks);
+    const uint64_t before = kitBytesDrawn(*title.pc);
+    for (int i = 0; i < FRAMES; ++i) runTitleFrame(*title.intro);
+    return static_cast<size_t>((kitBytesDrawn(*title.pc) - before) / FRAMES);
 }
-// The brief's frame has 6 blocks; 0 shows what the rest of the frame costs.
+
+void BM_TitleFrame(benchmark::State& state) {
+    Title title(static_cast<int>(state.range(0)));
+    const uint64_t before = kitBytesDrawn(*title.pc);
+    for (auto _ : state) {
+        runTitleFrame(*title.intro);
+        benchmark::DoNotOptimize(screenPixels(*title.pc)[0]);
+    }
+    const auto drawn = static_cast<double>(kitBytesDrawn(*title.pc) - before);
+    state.counters["drawn_bytes"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<int64_t>(drawn));
+}
+// The frame of 6 blocks is the figure; 0 shows what the rest of the frame costs.
 BENCHMARK(BM_TitleFrame)->Arg(6)->Arg(0);
 
-// The bytes a frame writes: two whole layers, 200 stars, 10 actors and two draws of
-// every line of text plus the ticker's (pixels of 8 x 8 glyphs).
-void BM_MemcpySameBytes(benchmark::State& state) {
-    const size_t blocks = static_cast<size_t>(state.range(0));
-    const size_t drawn = 200 + 10 * ACTOR_SIZE * ACTOR_SIZE + 2 * blocks * 10 * LINE_CHARS * 64 + 2 * 40 * 64;
-    std::vector<uint8_t> a(SCREEN_BYTES, 1), b(SCREEN_BYTES), c(SCREEN_BYTES), src(drawn, 2), dst(drawn);
+void memcpyOf(benchmark::State& state, size_t bytes) {
+    std::vector<uint8_t> from(bytes, 2), to(bytes);
     for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), SCREEN_BYTES);
-        std::memcpy(dst.data(), src.data(), drawn);
-        std::memcpy(c.data(), b.data(), SCREEN_BYTES);
-        benchmark::DoNotOptimize(c.data());
-        benchmark::DoNotOptimize(dst.data());
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * SCREEN_BYTES);
+    state.counters["drawn_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_MemcpySameBytes)->Arg(6)->Arg(0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int blocks : {6, 0}) {
+        const size_t bytes = meanFrameBytes(blocks);
+        benchmark::RegisterBenchmark(("BM_MemcpyOfFrameBytes/" + std::to_string(blocks)).c_str(),
+                                     [bytes](benchmark::State& s) { memcpyOf(s, bytes); });
+    }
+    return figures::figureMain(argc, argv,
+                               {
+                                   {"title frame, 6 text blocks", "BM_TitleFrame/6", "BM_MemcpyOfFrameBytes/6", "<= 2x"},
+                                   {"title frame, no text blocks", "BM_TitleFrame/0", "BM_MemcpyOfFrameBytes/0", "-"},
+                               });
+}

@@ -6,6 +6,31 @@
 #include "platform/display.h"
 
 namespace editor {
+namespace {
+
+// The part of an image that lands on the picture: rows firstRow..endRow - 1, columns
+// firstColumn..endColumn - 1, the last row perhaps cut short where the image's bytes end.
+struct SpriteClip {
+    int width = 0, firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+    long long pixelBytes = 0;
+    bool empty() const { return firstRow >= endRow || firstColumn >= endColumn; }
+};
+
+SpriteClip clipSprite(std::span<const uint8_t> image, int x, int y) {
+    SpriteClip c;
+    if (image.size() < 4) return c;
+    c.width = (image[0] | (image[1] << 8)) / 8;
+    const int height = image[2] | (image[3] << 8);
+    if (c.width <= 0 || height <= 0) return c;
+    c.pixelBytes = static_cast<long long>(image.size()) - 4;
+    c.firstColumn = std::max(0, -x);
+    c.endColumn = std::min(c.width, SCREEN_WIDTH - x);
+    c.firstRow = std::max(0, -y);
+    c.endRow = std::min(height, SCREEN_HEIGHT - y);
+    return c;
+}
+
+}  // namespace
 
 void copyPicture(const uint8_t* source, uint8_t* destination) {
     if (source == destination) return;
@@ -13,18 +38,12 @@ void copyPicture(const uint8_t* source, uint8_t* destination) {
 }
 
 void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int y, uint8_t transparent) {
-    if (image.size() < 4) return;
-    const int width = (image[0] | (image[1] << 8)) / 8;
-    const int height = image[2] | (image[3] << 8);
-    if (width <= 0 || height <= 0) return;
-    const long long pixelBytes = static_cast<long long>(image.size()) - 4;
-    const int firstColumn = std::max(0, -x);
-    const int endColumn = std::min(width, SCREEN_WIDTH - x);
-    const int firstRow = std::max(0, -y);
-    const int endRow = std::min(height, SCREEN_HEIGHT - y);
-    if (firstColumn >= endColumn) return;
+    const SpriteClip clip = clipSprite(image, x, y);
+    if (clip.empty()) return;
+    const int width = clip.width, firstColumn = clip.firstColumn, endColumn = clip.endColumn;
+    const long long pixelBytes = clip.pixelBytes;
     const uint8_t* pixels = image.data() + 4;
-    for (int r = firstRow; r < endRow; ++r) {
+    for (int r = clip.firstRow; r < clip.endRow; ++r) {
         const long long rowStart = static_cast<long long>(r) * width;
         if (rowStart + firstColumn >= pixelBytes) return;
         const int columns = static_cast<int>(std::min<long long>(endColumn, pixelBytes - rowStart));
@@ -39,6 +58,16 @@ void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int 
         const int count = columns - firstColumn;
         for (int c = 0; c < count; ++c) target[c] = from[c] == transparent ? target[c] : from[c];
     }
+}
+
+long long spriteCoverage(std::span<const uint8_t> image, int x, int y) {
+    const SpriteClip clip = clipSprite(image, x, y);
+    long long covered = 0;
+    for (int r = clip.firstRow; r < clip.endRow && !clip.empty(); ++r) {
+        const long long rowStart = static_cast<long long>(r) * clip.width;
+        covered += std::max(0LL, std::min<long long>(clip.endColumn, clip.pixelBytes - rowStart) - clip.firstColumn);
+    }
+    return covered;
 }
 
 }  // namespace editor

@@ -13,4 +13,8 @@ void copyPicture(const uint8_t* source, uint8_t* destination);
 // An image claiming more pixels than its bytes hold draws what it holds.
 void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int y, uint8_t transparent);
 
+// The bytes putSprite covers for the image at (x, y), written or left transparent: its
+// rectangle on the picture, as far as its bytes go.
+long long spriteCoverage(std::span<const uint8_t> image, int x, int y);
+
 }  // namespace editor
