@@ -190,6 +190,19 @@ constexpr Font buildFont() {
 
 constexpr Font FONT = buildFont();
 
+constexpr std::array<uint64_t, 256> buildGlyphWords() {
+    std::array<uint64_t, 256> words{};
+    for (size_t code = 0; code < 256; ++code)
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                if (FONT[code][static_cast<size_t>(row)] & (0x80 >> column)) words[code] |= 1ULL << (8 * row + column);
+    return words;
+}
+
+constexpr std::array<uint64_t, 256> GLYPH_WORDS = buildGlyphWords();
+
 }  // namespace
 
 const uint8_t* glyphRows(uint8_t code) { return FONT[code].data(); }
+
+const uint64_t* glyphWords() { return GLYPH_WORDS.data(); }

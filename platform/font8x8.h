@@ -3,3 +3,7 @@
 #include <cstdint>
 
 const uint8_t* glyphRows(uint8_t code);
+
+// Each glyph as one word: row r in byte r, the leftmost pixel in each byte's lowest bit,
+// the order its pixels lie in memory.
+const uint64_t* glyphWords();

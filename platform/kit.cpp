@@ -10,6 +10,7 @@
 #include "error.h"
 #include "font8x8.h"
 #include "pc_internal.h"
+#include "pixel_rows.h"
 
 namespace {
 
@@ -26,82 +27,56 @@ inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) 
     ++k.bytesDrawn;
 }
 
-static_assert(std::endian::native == std::endian::little, "images and glyph masks are read as little-endian bytes");
-
-// Pixels as a whole word: an unsigned integer of 4 or 8, or a vector of 16.
-template <typename Word>
-Word wordAt(const uint8_t* bytes) {
-    Word word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
+// The pixels of the text's characters, eight columns by eight rows each, that lie inside
+// the clip box.
+uint64_t textCoverage(const KitState& k, long long x, long long y, size_t length) {
+    const long long rows = std::min<long long>(y + 7, k.clipY2) - std::max<long long>(y, k.clipY1) + 1;
+    const long long right = x + 8 * static_cast<long long>(length) - 1;
+    const long long columns = std::min<long long>(right, k.clipX2) - std::max<long long>(x, k.clipX1) + 1;
+    return rows > 0 && columns > 0 ? static_cast<uint64_t>(rows * columns) : 0;
 }
 
-template <typename Word>
-void storeWord(uint8_t* bytes, Word word) {
-    std::memcpy(bytes, &word, sizeof word);
-}
+long long floorEighth(long long v) { return v >= 0 ? v / 8 : -((-v + 7) / 8); }
 
-// The pixels of an image laid over those of a layer: the image's colour 0 is clear.
-template <typename Word>
-Word laidOver(Word under, Word over) {
-    constexpr Word LOW_SEVEN_BITS = static_cast<Word>(~Word{0}) / 0xFF * 0x7F;
-    // Each byte's high bit tells whether any bit of that byte of the image is set.
-    const Word inked = (((over & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | over) & ~LOW_SEVEN_BITS;
-    const Word mask = (inked >> 7) * 0xFF;
-    return (under & ~mask) | over;
-}
-
-// Sixteen pixels at once, as the compiler's vector type (one vector register).
-using Sixteen = uint8_t __attribute__((vector_size(16)));
-
-template <>
-Sixteen laidOver(Sixteen under, Sixteen over) {
-    const Sixteen clear = reinterpret_cast<Sixteen>(over == 0);  // all ones where the image is clear
-    return (under & clear) | over;
-}
-
-// Copies the pixels of a row that are not colour 0 a word at a time, for rows of one to
-// two words. The two words overlap unless the row is exactly two; both are read before
-// anything is written, so the shared pixels get the same value twice.
-template <typename Word>
-void copyOpaqueTwoWords(uint8_t* out, const uint8_t* in, long long count) {
-    constexpr long long SIZE = sizeof(Word);
-    const Word first = laidOver(wordAt<Word>(out), wordAt<Word>(in));
-    const Word last = laidOver(wordAt<Word>(out + count - SIZE), wordAt<Word>(in + count - SIZE));
-    storeWord(out, first);
-    storeWord(out + count - SIZE, last);
-}
-
-// Copies the pixels of a row that are not colour 0, in the widest words the row holds.
-// As above, the last word of a long row may overlap the one before it and is read first.
-void copyOpaque(uint8_t* out, const uint8_t* in, long long count) {
-    if (count >= 32) {
-        const Sixteen last = laidOver(wordAt<Sixteen>(out + count - 16), wordAt<Sixteen>(in + count - 16));
-        for (long long i = 0; i + 16 < count; i += 16)
-            storeWord(out + i, laidOver(wordAt<Sixteen>(out + i), wordAt<Sixteen>(in + i)));
-        storeWord(out + count - 16, last);
-    } else if (count >= 16) {
-        copyOpaqueTwoWords<Sixteen>(out, in, count);
-    } else if (count >= 8) {
-        copyOpaqueTwoWords<uint64_t>(out, in, count);
-    } else if (count >= 4) {
-        copyOpaqueTwoWords<uint32_t>(out, in, count);
-    } else {
-        for (long long i = 0; i < count; ++i) out[i] = in[i] != 0 ? in[i] : out[i];
+// A text at (x, y), and when `shadowed` the same text at (shadowX, shadowY) under it, at
+// most one character apart: drawn in one pass over the box the two cover in the clip box.
+void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text, int colour, bool shadowed,
+              long long shadowX, long long shadowY, int shadowColour) {
+    requireOpen(pc);
+    uint8_t* pixels = layerPixels(pc, layer);
+    KitState& k = pc.kit;
+    const auto length = static_cast<long long>(text.size());
+    if (length == 0) return;
+    k.bytesDrawn += textCoverage(k, x, y, text.size()) + (shadowed ? textCoverage(k, shadowX, shadowY, text.size()) : 0);
+    long long left = x, top = y, right = x + 8 * length - 1, bottom = y + 7;
+    if (shadowed) {
+        left = std::min(left, shadowX), top = std::min(top, shadowY);
+        right = std::max(right, shadowX + 8 * length - 1), bottom = std::max(bottom, shadowY + 7);
     }
+    const long long boxLeft = std::max<long long>(left, k.clipX1), boxRight = std::min<long long>(right, k.clipX2);
+    const long long boxTop = std::max<long long>(top, k.clipY1), boxBottom = std::min<long long>(bottom, k.clipY2);
+    if (boxLeft > boxRight || boxTop > boxBottom) return;
+    // The characters that reach the box's columns from either place.
+    long long first = std::max(0LL, floorEighth(boxLeft - x)), last = std::min(length - 1, floorEighth(boxRight - x));
+    if (shadowed) {
+        first = std::min(first, std::max(0LL, floorEighth(boxLeft - shadowX)));
+        last = std::max(last, std::min(length - 1, floorEighth(boxRight - shadowX)));
+    }
+    TextRun run;
+    run.chars = reinterpret_cast<const uint8_t*>(text.data()) + first;
+    run.count = static_cast<int>(last - first + 1);
+    run.lineColumn = static_cast<int>(boxLeft - x - 8 * first);
+    run.lineRow = static_cast<int>(boxTop - y);
+    run.colour = static_cast<uint8_t>(colour);
+    run.shadowed = shadowed;
+    if (shadowed) {
+        run.shadowColumn = static_cast<int>(boxLeft - shadowX - 8 * first);
+        run.shadowRow = static_cast<int>(boxTop - shadowY);
+        run.shadowColour = static_cast<uint8_t>(shadowColour);
+    }
+    k.rows->inkText(pixels + boxTop * SCREEN_WIDTH + boxLeft, static_cast<int>(boxRight - boxLeft + 1),
+                    static_cast<int>(boxBottom - boxTop + 1), run);
 }
-
-// For each glyph row, the eight pixels it inks as a mask of whole bytes, the leftmost
-// pixel (the high bit) in the lowest byte.
-constexpr std::array<uint64_t, 256> byteMasks() {
-    std::array<uint64_t, 256> masks{};
-    for (int bits = 0; bits < 256; ++bits)
-        for (int column = 0; column < 8; ++column)
-            if (bits & (0x80 >> column)) masks[static_cast<size_t>(bits)] |= 0xFFULL << (8 * column);
-    return masks;
-}
-
-constexpr std::array<uint64_t, 256> BYTE_MASKS = byteMasks();
 
 }  // namespace
 
@@ -118,6 +93,7 @@ int16_t kitInit(Pc& pc, int layerCount, int soundSlots) {
     k.clipY2 = SCREEN_HEIGHT - 1;
     k.keyboardInstalled = false;
     k.bytesDrawn = 0;
+    k.rows = &machineRowDrawing();
     initSoundSlots(pc, soundSlots);
     return 0;
 }
@@ -169,15 +145,21 @@ void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
     if (firstRow > lastRow || firstColumn > lastColumn) return;
     // The words hold their pixels low byte first, as this host's memory does, so the
     // pixels are read as bytes; a header promising more than the span holds draws only
-    // the bytes there are.
+    // the bytes there are: the rows it holds whole, then perhaps part of one more.
     const uint8_t* source = reinterpret_cast<const uint8_t*>(image.data() + 2);
     const long long available = static_cast<long long>(image.size() - 2) * 2;
-    for (long long row = firstRow; row <= lastRow; ++row) {
-        const long long start = row * width + firstColumn;
-        if (start >= available) return;
-        const long long count = std::min(lastColumn - firstColumn + 1, available - start);
-        copyOpaque(pixels + (top + row) * SCREEN_WIDTH + left + firstColumn, source + start, count);
-        k.bytesDrawn += static_cast<uint64_t>(count);
+    const long long start = firstRow * width + firstColumn, columns = lastColumn - firstColumn + 1;
+    if (start >= available) return;
+    const long long rows = lastRow - firstRow + 1;
+    const long long wholeRows = available - start < columns ? 0 : std::min(rows, (available - start - columns) / width + 1);
+    uint8_t* out = pixels + ((top + firstRow) * SCREEN_WIDTH + left + firstColumn);
+    k.rows->layRows(out, source + start, static_cast<int>(columns), static_cast<int>(width), static_cast<int>(wholeRows), 0);
+    k.bytesDrawn += static_cast<uint64_t>(wholeRows * columns);
+    const long long partStart = start + wholeRows * width;
+    if (wholeRows < rows && partStart < available) {
+        const long long part = available - partStart;
+        k.rows->layRows(out + wholeRows * SCREEN_WIDTH, source + partStart, static_cast<int>(part), 0, 1, 0);
+        k.bytesDrawn += static_cast<uint64_t>(part);
     }
 }
 
@@ -226,42 +208,17 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
 }
 
 void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour) {
-    requireOpen(pc);
-    uint8_t* pixels = layerPixels(pc, layer);
-    KitState& k = pc.kit;
-    const long long top = y;
-    const int firstRow = static_cast<int>(std::max(0LL, k.clipY1 - top));
-    const int lastRow = static_cast<int>(std::min(7LL, k.clipY2 - top));
-    if (firstRow > lastRow) return;
-    const uint64_t ink = 0x0101010101010101ULL * static_cast<uint8_t>(colour);
-    long long left = x;
-    for (char c : text) {
-        if (left > k.clipX2) break;
-        if (left + 8 > k.clipX1) {
-            const uint8_t* glyph = glyphRows(static_cast<uint8_t>(c));
-            const int firstColumn = static_cast<int>(std::max(0LL, k.clipX1 - left));
-            const int lastColumn = static_cast<int>(std::min(7LL, k.clipX2 - left));
-            long long start = (top + firstRow) * SCREEN_WIDTH + left;  // of the glyph's first drawn row
-            k.bytesDrawn += static_cast<uint64_t>((lastRow - firstRow + 1) * std::max(0, lastColumn - firstColumn + 1));
-            if (firstColumn == 0 && lastColumn == 7) {
-                // The whole glyph is inside: each row's ink laid over eight pixels at once.
-                uint8_t* out = pixels + start;
-                for (int row = firstRow; row <= lastRow; ++row, out += SCREEN_WIDTH) {
-                    const uint64_t mask = BYTE_MASKS[glyph[row]];
-                    uint64_t eight;
-                    std::memcpy(&eight, out, 8);
-                    eight = (eight & ~mask) | (ink & mask);
-                    std::memcpy(out, &eight, 8);
-                }
-            } else {
-                const uint8_t columns = static_cast<uint8_t>((0xFF >> firstColumn) & (0xFF << (7 - lastColumn)));
-                for (int row = firstRow; row <= lastRow; ++row, start += SCREEN_WIDTH)
-                    for (unsigned bits = glyph[row] & columns; bits != 0; bits &= bits - 1)
-                        pixels[start + 7 - std::countr_zero(bits)] = static_cast<uint8_t>(colour);
-            }
-        }
-        left += 8;
+    drawText(pc, layer, x, y, text, colour, false, 0, 0, 0);
+}
+
+void printShadowed(Pc& pc, int layer, int x, int y, int shadowX, int shadowY, std::string_view text, int colour,
+                   int shadowColour) {
+    if (std::llabs(static_cast<long long>(shadowX) - x) > 8 || std::llabs(static_cast<long long>(shadowY) - y) > 8) {
+        print(pc, layer, shadowX, shadowY, text, shadowColour);
+        print(pc, layer, x, y, text, colour);
+        return;
     }
+    drawText(pc, layer, x, y, text, colour, true, shadowX, shadowY, shadowColour);
 }
 
 void setClipBox(Pc& pc, int x1, int y1, int x2, int y2) {

@@ -35,6 +35,10 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour);
 // Text in the 8 x 8 code page 437 font, top-left at (x, y), 8 pixels a character; only
 // the glyphs' pixels are painted; clipped.
 void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour);
+// The text with its shadow under it: exactly print at (shadowX, shadowY) in shadowColour,
+// then print at (x, y) in colour; in one pass when the two lie within a character.
+void printShadowed(Pc& pc, int layer, int x, int y, int shadowX, int shadowY, std::string_view text, int colour,
+                   int shadowColour);
 
 // The bytes the drawing operations have covered since kitInit, inside the clip box: a
 // layer copied or cleared, an image's rectangle (as far as its words go), a character's

@@ -23,6 +23,7 @@
 #include "table.h"
 
 struct Pc;
+struct RowDrawing;
 
 struct DisplayState {
     std::vector<uint8_t> screen = std::vector<uint8_t>(SCREEN_BYTES, 0);
@@ -47,6 +48,7 @@ struct KitState {
     int clipX1 = 0, clipY1 = 0, clipX2 = SCREEN_WIDTH - 1, clipY2 = SCREEN_HEIGHT - 1;
     bool keyboardInstalled = false;
     uint64_t bytesDrawn = 0;  // see kitBytesDrawn
+    const RowDrawing* rows = nullptr;  // the machine's way of drawing, set by kitInit
 };
 
 struct ConsoleState {

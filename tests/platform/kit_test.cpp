@@ -11,6 +11,8 @@
 
 #include "platform/error.h"
 #include "platform/font8x8.h"
+#include "platform/pc_state.h"
+#include "platform/pixel_rows.h"
 #include "platform_helpers.h"
 
 namespace {
@@ -178,59 +180,104 @@ struct KitModelFixture : KitFixture {
         return static_cast<long long>(drawn);
     }
     uint64_t counted = 0;
+    // Every way of drawing this machine has, each in its turn as the kit's.
+    std::vector<const RowDrawing*> drawings = rowDrawingsOfThisMachine();
+    void use(const RowDrawing* drawing) { pc->kit.rows = drawing; }
 };
 
-TEST_F(KitModelFixture, PutPaintsWhatThePixelModelPaints) {
-    std::mt19937 random(20261220);
-    for (int round = 0; round < 3000; ++round) {
-        startLayer();
-        Box box = randomBox(random);
-        setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
-        int width = random() % 10 == 0 ? 1 + random() % 330 : random() % 40;
-        int height = random() % 10 == 0 ? 1 + random() % 210 : random() % 40;
-        // The header's low three bits are dropped; the span is now and then shorter than
-        // the header promises (down to no pixels at all), or longer.
-        std::vector<uint16_t> image{static_cast<uint16_t>(width * 8 + random() % 8), static_cast<uint16_t>(height)};
-        size_t words = (static_cast<size_t>(width) * height + 1) / 2;
-        if (random() % 4 == 0) words = random() % (words + 1);
-        else if (random() % 8 == 0) words += random() % 9;
-        int transparency = random() % 4;  // none, some, most or all pixels transparent
-        for (size_t i = 0; i < words; ++i) {
-            uint16_t word = 0;
-            for (int half = 0; half < 2; ++half) {
-                bool clear = transparency == 3 || (transparency > 0 && random() % (transparency == 1 ? 4 : 2));
-                word = static_cast<uint16_t>(word | (clear ? 0 : 1 + random() % 255) << (8 * half));
+TEST_F(KitModelFixture, PutPaintsWhatThePixelModelPaintsInEveryWayOfDrawing) {
+    for (const RowDrawing* drawing : drawings) {
+        SCOPED_TRACE(drawing->name);
+        use(drawing);
+        std::mt19937 random(20261220);
+        for (int round = 0; round < 3000; ++round) {
+            startLayer();
+            Box box = randomBox(random);
+            setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+            int width = random() % 10 == 0 ? 1 + random() % 330 : random() % 40;
+            int height = random() % 10 == 0 ? 1 + random() % 210 : random() % 40;
+            // The header's low three bits are dropped; the span is now and then shorter than
+            // the header promises (down to no pixels at all), or longer.
+            std::vector<uint16_t> image{static_cast<uint16_t>(width * 8 + random() % 8), static_cast<uint16_t>(height)};
+            size_t words = (static_cast<size_t>(width) * height + 1) / 2;
+            if (random() % 4 == 0) words = random() % (words + 1);
+            else if (random() % 8 == 0) words += random() % 9;
+            int transparency = random() % 4;  // none, some, most or all pixels transparent
+            for (size_t i = 0; i < words; ++i) {
+                uint16_t word = 0;
+                for (int half = 0; half < 2; ++half) {
+                    bool clear = transparency == 3 || (transparency > 0 && random() % (transparency == 1 ? 4 : 2));
+                    word = static_cast<uint16_t>(word | (clear ? 0 : 1 + random() % 255) << (8 * half));
+                }
+                image.push_back(word);
             }
-            image.push_back(word);
+            int x = randomPosition(random, width, 320), y = randomPosition(random, height, 200);
+            drawnSince();
+            put(*pc, WORK_LAYER, x, y, image);
+            const long long covered = modelPut(model, box, x, y, image);
+            ASSERT_EQ(drawnSince(), covered) << "round " << round;
+            ASSERT_TRUE(matchesModel()) << "round " << round << ": " << width << " x " << height << " ("
+                                         << words << " words) at " << x << "," << y << " clipped to " << box.x1 << ","
+                                         << box.y1 << " " << box.x2 << "," << box.y2;
         }
-        int x = randomPosition(random, width, 320), y = randomPosition(random, height, 200);
-        drawnSince();
-        put(*pc, WORK_LAYER, x, y, image);
-        const long long covered = modelPut(model, box, x, y, image);
-        ASSERT_EQ(drawnSince(), covered) << "round " << round;
-        ASSERT_TRUE(matchesModel()) << "round " << round << ": " << width << " x " << height << " ("
-                                     << words << " words) at " << x << "," << y << " clipped to " << box.x1 << ","
-                                     << box.y1 << " " << box.x2 << "," << box.y2;
     }
 }
 
-TEST_F(KitModelFixture, PrintPaintsWhatThePixelModelPaints) {
-    std::mt19937 random(1220);
-    for (int round = 0; round < 3000; ++round) {
-        startLayer();
-        Box box = randomBox(random);
-        setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
-        std::string text(random() % 45, ' ');
-        for (char& c : text) c = static_cast<char>(random() % 256);
-        int x = randomPosition(random, 8 * static_cast<int>(text.size()), 320), y = randomPosition(random, 8, 200);
-        int colour = static_cast<int>(random() % 256);
-        drawnSince();
-        print(*pc, WORK_LAYER, x, y, text, colour);
-        const long long covered = modelPrint(model, box, x, y, text, colour);
-        ASSERT_EQ(drawnSince(), covered) << "round " << round;
-        ASSERT_TRUE(matchesModel()) << "round " << round << ": " << text.size() << " characters at " << x << ","
-                                     << y << " clipped to " << box.x1 << "," << box.y1 << " " << box.x2 << ","
-                                     << box.y2;
+// A random text, now and then far longer than the screen is wide.
+std::string randomText(std::mt19937& random) {
+    std::string text(random() % 10 == 0 ? random() % 400 : random() % 45, ' ');
+    for (char& c : text) c = static_cast<char>(random() % 256);
+    return text;
+}
+
+TEST_F(KitModelFixture, PrintPaintsWhatThePixelModelPaintsInEveryWayOfDrawing) {
+    for (const RowDrawing* drawing : drawings) {
+        SCOPED_TRACE(drawing->name);
+        use(drawing);
+        std::mt19937 random(1220);
+        for (int round = 0; round < 3000; ++round) {
+            startLayer();
+            Box box = randomBox(random);
+            setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+            std::string text = randomText(random);
+            int x = randomPosition(random, 8 * static_cast<int>(text.size()), 320), y = randomPosition(random, 8, 200);
+            int colour = static_cast<int>(random() % 256);
+            drawnSince();
+            print(*pc, WORK_LAYER, x, y, text, colour);
+            const long long covered = modelPrint(model, box, x, y, text, colour);
+            ASSERT_EQ(drawnSince(), covered) << "round " << round;
+            ASSERT_TRUE(matchesModel()) << "round " << round << ": " << text.size() << " characters at " << x << ","
+                                         << y << " clipped to " << box.x1 << "," << box.y1 << " " << box.x2 << ","
+                                         << box.y2;
+        }
+    }
+}
+
+// A shadowed print is the shadow's print and then the text's, wherever the shadow lies:
+// within a character of the text (one pass), or further (two).
+TEST_F(KitModelFixture, ShadowedPrintPaintsWhatTwoPrintsPaintInEveryWayOfDrawing) {
+    for (const RowDrawing* drawing : drawings) {
+        SCOPED_TRACE(drawing->name);
+        use(drawing);
+        std::mt19937 random(4242);
+        for (int round = 0; round < 3000; ++round) {
+            startLayer();
+            Box box = randomBox(random);
+            setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+            std::string text = randomText(random);
+            int x = randomPosition(random, 8 * static_cast<int>(text.size()), 320), y = randomPosition(random, 8, 200);
+            auto offset = [&] { return random() % 8 == 0 ? static_cast<int>(random() % 21) - 10 : static_cast<int>(random() % 5) - 2; };
+            int shadowX = x + offset(), shadowY = y + offset();
+                int colour = static_cast<int>(random() % 256), shadowColour = static_cast<int>(random() % 256);
+            drawnSince();
+            printShadowed(*pc, WORK_LAYER, x, y, shadowX, shadowY, text, colour, shadowColour);
+            long long covered = modelPrint(model, box, shadowX, shadowY, text, shadowColour);
+            covered += modelPrint(model, box, x, y, text, colour);
+            ASSERT_EQ(drawnSince(), covered) << "round " << round;
+            ASSERT_TRUE(matchesModel()) << "round " << round << ": " << text.size() << " characters at " << x << "," << y
+                                         << ", shadow at " << shadowX << "," << shadowY << " clipped to " << box.x1 << ","
+                                         << box.y1 << " " << box.x2 << "," << box.y2;
+        }
     }
 }
 
@@ -255,24 +302,37 @@ TEST_F(KitModelFixture, LinePaintsWhatThePixelModelPaints) {
 }
 
 // Hand-picked cases the random ones might rarely hit, against the same models.
-TEST_F(KitModelFixture, PutAndPrintAtTheClipBoxEdges) {
+TEST_F(KitModelFixture, PutAndPrintAtTheClipBoxEdgesInEveryWayOfDrawing) {
     const Box boxes[] = {{0, 0, 319, 199}, {13, 7, 301, 190}, {301, 190, 13, 7}, {5, 5, 5, 5}, {319, 199, 319, 199}};
     const std::vector<uint16_t> odd = solidImage(7, 3, 9, true), wide = solidImage(33, 2, 11);
     const std::vector<uint16_t> shortSpan{17 * 8, 5, 0x0102, 0x0003, 0x0405};
-    for (const Box& box : boxes)
-        for (int x : {-40, -7, -1, 0, 1, 12, 13, 14, 296, 300, 301, 302, 313, 318, 319, 320})
-            for (int y : {-8, -3, 0, 6, 7, 8, 188, 190, 191, 197, 199, 200}) {
-                startLayer();
-                setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
-                for (const std::vector<uint16_t>* image : {&odd, &wide, &shortSpan}) {
-                    put(*pc, WORK_LAYER, x, y, *image);
-                    modelPut(model, box, x, y, *image);
+    // Rows of every width from one pixel to past two vector registers, so each way's
+    // cases of width meet the clip box's edges.
+    std::vector<std::vector<uint16_t>> widths;
+    for (int w = 1; w <= 140; w += w < 34 ? 1 : 7) widths.push_back(solidImage(w, 2, static_cast<uint8_t>(w), true));
+    for (const RowDrawing* drawing : drawings)
+        for (const Box& box : boxes)
+            for (int x : {-40, -7, -1, 0, 1, 12, 13, 14, 296, 300, 301, 302, 313, 318, 319, 320})
+                for (int y : {-8, -3, 0, 6, 7, 8, 188, 190, 191, 197, 199, 200}) {
+                    startLayer();
+                    use(drawing);
+                    setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+                    for (const std::vector<uint16_t>* image : {&odd, &wide, &shortSpan}) {
+                        put(*pc, WORK_LAYER, x, y, *image);
+                        modelPut(model, box, x, y, *image);
+                    }
+                    for (const std::vector<uint16_t>& image : widths) {
+                        put(*pc, WORK_LAYER, x, y, image);
+                        modelPut(model, box, x, y, image);
+                    }
+                    print(*pc, WORK_LAYER, x, y, "\xDB" "Ag\x01", 200);
+                    modelPrint(model, box, x, y, "\xDB" "Ag\x01", 200);
+                    printShadowed(*pc, WORK_LAYER, x, y + 9, x + 1, y + 10, "\xDB" "Ag\x01", 201, 202);
+                    modelPrint(model, box, x + 1, y + 10, "\xDB" "Ag\x01", 202);
+                    modelPrint(model, box, x, y + 9, "\xDB" "Ag\x01", 201);
+                    ASSERT_TRUE(matchesModel()) << drawing->name << ": " << x << "," << y << " clipped to " << box.x1
+                                                 << "," << box.y1 << " " << box.x2 << "," << box.y2;
                 }
-                print(*pc, WORK_LAYER, x, y, "\xDB" "Ag\x01", 200);
-                modelPrint(model, box, x, y, "\xDB" "Ag\x01", 200);
-                ASSERT_TRUE(matchesModel()) << x << "," << y << " clipped to " << box.x1 << "," << box.y1 << " "
-                                             << box.x2 << "," << box.y2;
-            }
 }
 
 TEST_F(KitFixture, LineIncludesBothEndsAndSkipsWhatIsOffScreen) {

@@ -1,0 +1,43 @@
+#pragma once
+// The inner loops of all drawing onto 320-byte-wide pictures: rows of an image laid over
+// the picture, and rows of 8 x 8 text. Each comes in several ways (paths): plain byte by
+// byte, in 64-bit words, and in the vector registers of the machine. The widest path the
+// machine runs is chosen once, on first use; every path paints exactly the same pixels.
+#include <cstdint>
+#include <vector>
+
+enum class RowPath { PLAIN, WORDS, AVX2, AVX512 };
+
+// More characters than reach across the widest box (320 pixels, partly covered at both ends).
+inline constexpr int MOST_TEXT_CHARS = 48;
+
+// A text to draw: which characters reach the box drawn, and where its rows and columns
+// fall in it. The shadow is the same characters, drawn before the text (under it).
+struct TextRun {
+    const uint8_t* chars = nullptr;  // the first character that can reach the box
+    int count = 0;                   // at most MOST_TEXT_CHARS
+    // The column of the box's left edge, in pixels from the left edge of chars[0]; from
+    // -64 on (the box may begin left of the characters).
+    int lineColumn = 0, shadowColumn = 0;
+    // The glyph row at the box's top row; rows outside 0..7 of a glyph draw nothing.
+    int lineRow = 0, shadowRow = 0;
+    uint8_t colour = 0, shadowColour = 0;
+    bool shadowed = false;
+};
+
+struct RowDrawing {
+    RowPath path;
+    const char* name;
+    // Lays `rows` rows of `count` pixels over the picture (rows of the picture 320 bytes
+    // apart, of the image `inStride` apart), leaving out pixels of the transparent colour.
+    // Reads and writes only the `count` bytes of each row.
+    void (*layRows)(uint8_t* out, const uint8_t* in, int count, int inStride, int rows, uint8_t transparent);
+    // Paints the glyph pixels of a text (and its shadow) within a box `width` x `rows`
+    // whose top-left pixel is `out`; writes nothing outside the box.
+    void (*inkText)(uint8_t* out, int width, int rows, const TextRun& run);
+};
+
+// The way of drawing this machine runs fastest.
+const RowDrawing& machineRowDrawing();
+// Every way this machine can run, the plain one first.
+std::vector<const RowDrawing*> rowDrawingsOfThisMachine();
