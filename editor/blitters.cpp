@@ -38,26 +38,27 @@ void copyPicture(const uint8_t* source, uint8_t* destination) {
 }
 
 void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int y, uint8_t transparent) {
+    putSprite(machineRowDrawing(), destination, image, x, y, transparent);
+}
+
+void putSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const uint8_t> image, int x, int y,
+               uint8_t transparent) {
     const SpriteClip clip = clipSprite(image, x, y);
     if (clip.empty()) return;
-    const int width = clip.width, firstColumn = clip.firstColumn, endColumn = clip.endColumn;
-    const long long pixelBytes = clip.pixelBytes;
-    const uint8_t* pixels = image.data() + 4;
-    for (int r = clip.firstRow; r < clip.endRow; ++r) {
-        const long long rowStart = static_cast<long long>(r) * width;
-        if (rowStart + firstColumn >= pixelBytes) return;
-        const int columns = static_cast<int>(std::min<long long>(endColumn, pixelBytes - rowStart));
-        const uint8_t* source = pixels + rowStart;
-        // The offset is summed before it meets the pointer: at the left edge the row's
-        // start lies before the picture, and a pointer may not point there.
-        const int firstByte = (y + r) * SCREEN_WIDTH + x + firstColumn;
-        // A select rather than a branch, so the row runs as vector blends; a transparent
-        // pixel writes back the byte that was there.
-        uint8_t* target = destination + firstByte;
-        const uint8_t* from = source + firstColumn;
-        const int count = columns - firstColumn;
-        for (int c = 0; c < count; ++c) target[c] = from[c] == transparent ? target[c] : from[c];
-    }
+    // The rows the image's bytes hold whole, then perhaps part of one more.
+    const long long start = static_cast<long long>(clip.firstRow) * clip.width + clip.firstColumn;
+    const long long columns = clip.endColumn - clip.firstColumn, rows = clip.endRow - clip.firstRow;
+    if (start >= clip.pixelBytes) return;
+    const long long left = clip.pixelBytes - start;
+    const long long wholeRows = left < columns ? 0 : std::min(rows, (left - columns) / clip.width + 1);
+    // The offset is summed before it meets the pointer: at the left edge the row's start
+    // lies before the picture, and a pointer may not point there.
+    uint8_t* out = destination + ((y + clip.firstRow) * SCREEN_WIDTH + x + clip.firstColumn);
+    const uint8_t* in = image.data() + 4 + start;
+    drawing.layRows(out, in, static_cast<int>(columns), clip.width, static_cast<int>(wholeRows), transparent);
+    const long long partStart = wholeRows * clip.width;
+    if (wholeRows < rows && partStart < left)
+        drawing.layRows(out + wholeRows * SCREEN_WIDTH, in + partStart, static_cast<int>(left - partStart), 0, 1, transparent);
 }
 
 long long spriteCoverage(std::span<const uint8_t> image, int x, int y) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/pixel_rows.h"
+
 namespace editor {
 
 // Copies a whole picture; a picture copied onto itself stays as it was.
@@ -12,6 +14,9 @@ void copyPicture(const uint8_t* source, uint8_t* destination);
 // (x, y): pixels of the transparent colour and pixels off the picture are not written.
 // An image claiming more pixels than its bytes hold draws what it holds.
 void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int y, uint8_t transparent);
+// The same, in a given way of drawing (the one above is the machine's).
+void putSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const uint8_t> image, int x, int y,
+               uint8_t transparent);
 
 // The bytes putSprite covers for the image at (x, y), written or left transparent: its
 // rectangle on the picture, as far as its bytes go.

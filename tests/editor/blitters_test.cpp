@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "editor/editor_helpers.h"
@@ -90,6 +91,50 @@ TEST(PutSprite, DrawsOnlyThePixelsTheImageHolds) {
     EXPECT_EQ(picture[2], 6);
     EXPECT_EQ(picture[3], 0);
     EXPECT_EQ(picture[320], 0);
+}
+
+// The routine's own statement, pixel by pixel: each image pixel not of the transparent
+// colour whose place lies on the picture is written there. Returns the pixels of the
+// image that lie on the picture, written or not (what spriteCoverage counts).
+long long modelPutSprite(PictureBytes& picture, const std::vector<uint8_t>& image, int x, int y, uint8_t transparent) {
+    if (image.size() < 4) return 0;
+    const int width = (image[0] | image[1] << 8) / 8, height = image[2] | image[3] << 8;
+    long long covered = 0;
+    for (long long i = 0; i < static_cast<long long>(width) * height && 4 + i < static_cast<long long>(image.size()); ++i) {
+        const long long px = x + i % width, py = y + i / width;
+        if (px < 0 || px > 319 || py < 0 || py > 199) continue;
+        ++covered;
+        const uint8_t p = image[static_cast<size_t>(4 + i)];
+        if (p != transparent) picture[static_cast<size_t>(py * 320 + px)] = p;
+    }
+    return covered;
+}
+
+TEST(PutSprite, EveryWayOfDrawingPaintsWhatThePixelModelPaints) {
+    PictureBytes background;
+    std::mt19937 random(77);
+    for (uint8_t& p : background) p = static_cast<uint8_t>(random() % 4);
+    for (const RowDrawing* drawing : rowDrawingsOfThisMachine()) {
+        SCOPED_TRACE(drawing->name);
+        std::mt19937 cases(1985);
+        for (int round = 0; round < 3000; ++round) {
+            const int width = cases() % 10 == 0 ? 1 + cases() % 330 : 1 + cases() % 70;
+            const int height = cases() % 10 == 0 ? 1 + cases() % 210 : 1 + cases() % 40;
+            // Now and then the words end before the header's pixels do.
+            size_t pixels = static_cast<size_t>(width) * height;
+            if (cases() % 5 == 0) pixels = cases() % (pixels + 1);
+            const uint8_t transparent = cases() % 4 == 0 ? static_cast<uint8_t>(cases()) : 0;
+            std::vector<uint8_t> bytes(pixels);
+            for (uint8_t& b : bytes) b = cases() % 3 == 0 ? transparent : static_cast<uint8_t>(cases());
+            const std::vector<uint8_t> image = imageBytes(width, height, bytes);
+            const int x = static_cast<int>(cases() % 420) - 50 - width / 2, y = static_cast<int>(cases() % 300) - 50 - height / 2;
+            PictureBytes drawn = background, expected = background;
+            putSprite(*drawing, drawn.data(), image, x, y, transparent);
+            const long long covered = modelPutSprite(expected, image, x, y, transparent);
+            ASSERT_EQ(drawn, expected) << "round " << round << ": " << width << " x " << height << " at " << x << "," << y;
+            ASSERT_EQ(spriteCoverage(image, x, y), covered) << "round " << round;
+        }
+    }
 }
 
 TEST(CopyPicture, CopiesEveryByteAndLeavesAPictureCopiedOntoItselfAsItWas) {
