@@ -66,6 +66,12 @@ void drawTextBlock(Intro& intro, int block) {
         if (!p.drawn) return;
         std::string text;
         skipOnFailure(intro, [&] { text = introLine(intro, block, j); });
+        if (p.shadowFits && p.lineFits) {
+            skipOnFailure(intro, [&] {
+                printShadowed(intro.pc, WORK_LAYER, p.x, p.y, p.shadowX, p.shadowY, text, p.colour, p.shadowColour);
+            });
+            continue;
+        }
         if (p.shadowFits)
             skipOnFailure(intro, [&] { print(intro.pc, WORK_LAYER, p.shadowX, p.shadowY, text, p.shadowColour); });
         if (p.lineFits) skipOnFailure(intro, [&] { print(intro.pc, WORK_LAYER, p.x, p.y, text, p.colour); });

@@ -22,8 +22,7 @@ void drawTicker(Intro& intro) {
     skipOnFailure(intro, [&] { setClipBox(intro.pc, 10, 40, 310, 60); });
     skipOnFailure(intro, [&] {
         int x = roundReal(310 - intro.tickerOffset);
-        print(intro.pc, WORK_LAYER, x + 1, 41, intro.highScoreText, 248);
-        print(intro.pc, WORK_LAYER, x, 40, intro.highScoreText, 110);
+        printShadowed(intro.pc, WORK_LAYER, x, 40, x + 1, 41, intro.highScoreText, 110, 248);
     });
     // Restarts at the right end whether or not the line's end has passed.
     if (intro.tickerOffset > 8000) intro.tickerOffset = 0;
