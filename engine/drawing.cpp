@@ -43,7 +43,8 @@ void drawFrame(Game& game) {
     }
     drawStatusLine(game);
     copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
-    clearLayer(pc, WORK_LAYER, 0);
+    // The work layer is not cleared after the copy: nothing reads it before the next
+    // frame's first step copies the background over all of it.
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ void fillSlot(SlotTable& table, int slot, int width, int height, uint8_t colour)
 
 uint8_t screenPixel(Pc& pc, int x, int y) { return layerPixels(pc, SCREEN_LAYER)[y * 320 + x]; }
 
-TEST(DrawFrame, LaterObjectsCoverEarlierOnesAndTheWorkLayerIsClearedAfter) {
+TEST(DrawFrame, LaterObjectsCoverEarlierOnes) {
     GameFixture f;
     Game& game = *f.game;
     RoomContent& room = game.room;
@@ -53,7 +53,27 @@ TEST(DrawFrame, LaterObjectsCoverEarlierOnesAndTheWorkLayerIsClearedAfter) {
     EXPECT_EQ(screenPixel(pc, 55, 55), 7);  // a gone baddie and a free shot slot draw nothing
     EXPECT_EQ(screenPixel(pc, 65, 65), 7);
     EXPECT_EQ(game.player.frame, 12);  // drawn as 12 and kept
-    EXPECT_EQ(layerPixels(pc, WORK_LAYER)[100 * 320 + 100], 0);
+}
+
+// The work layer is left as it is after a frame; the next frame starts from the
+// background all the same, so nothing of an object that has gone or moved stays behind.
+TEST(DrawFrame, NothingOfOneFrameShowsInTheNext) {
+    GameFixture f;
+    Game& game = *f.game;
+    clearLayer(*f.pc, BACKGROUND_LAYER, 7);
+    fillSlot(game.room.baddieImages, 1, 20, 20, 30);
+    game.room.baddieCount = 1;
+    game.room.baddies.at(1) = Baddie{.x = 100, .y = 100, .state = STATE_PRESENT, .frame = 1};
+    game.player.y = -100;
+    drawFrame(game);
+    EXPECT_EQ(screenPixel(*f.pc, 110, 110), 30);
+    game.room.baddies.at(1).x = 150;
+    drawFrame(game);
+    EXPECT_EQ(screenPixel(*f.pc, 110, 110), 7);
+    EXPECT_EQ(screenPixel(*f.pc, 160, 110), 30);
+    game.room.baddies.at(1).state = STATE_GONE;
+    drawFrame(game);
+    EXPECT_EQ(screenPixel(*f.pc, 160, 110), 7);
 }
 
 TEST(DrawFrame, ObjectsOffTheScreenAreClipped) {
