@@ -50,7 +50,9 @@ void putSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const 
     const long long columns = clip.endColumn - clip.firstColumn, rows = clip.endRow - clip.firstRow;
     if (start >= clip.pixelBytes) return;
     const long long left = clip.pixelBytes - start;
-    const long long wholeRows = left < columns ? 0 : std::min(rows, (left - columns) / clip.width + 1);
+    // A division only for an image cut short (it costs more than the rest of the clipping).
+    const bool holdsAll = (rows - 1) * clip.width + columns <= left;
+    const long long wholeRows = holdsAll ? rows : left < columns ? 0 : (left - columns) / clip.width + 1;
     // The offset is summed before it meets the pointer: at the left edge the row's start
     // lies before the picture, and a pointer may not point there.
     uint8_t* out = destination + ((y + clip.firstRow) * SCREEN_WIDTH + x + clip.firstColumn);

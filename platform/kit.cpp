@@ -132,14 +132,19 @@ void clearLayer(Pc& pc, int layer, uint8_t colour) {
 
 uint64_t kitBytesDrawn(const Pc& pc) { return pc.kit.bytesDrawn; }
 
-void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
-    requireOpen(pc);
-    uint8_t* pixels = layerPixels(pc, layer);
+namespace {
+
+// The end of an image whose words stop inside it: part of one row.
+[[gnu::noinline]] void layPartRow(KitState& k, uint8_t* out, const uint8_t* in, long long count) {
+    k.rows->layRows(out, in, static_cast<int>(count), 0, 1, 0);
+    k.bytesDrawn += static_cast<uint64_t>(count);
+}
+
+// put, once the kit and the layer are known good.
+inline void layImage(KitState& k, uint8_t* pixels, long long left, long long top, std::span<const uint16_t> image) {
     if (image.size() < 2) return;
     const long long width = image[0] / 8, height = image[1];
     if (width <= 0 || height <= 0) return;
-    KitState& k = pc.kit;
-    const long long left = x, top = y;
     const long long firstRow = std::max(0LL, k.clipY1 - top), lastRow = std::min(height - 1, k.clipY2 - top);
     const long long firstColumn = std::max(0LL, k.clipX1 - left), lastColumn = std::min(width - 1, k.clipX2 - left);
     if (firstRow > lastRow || firstColumn > lastColumn) return;
@@ -151,16 +156,30 @@ void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
     const long long start = firstRow * width + firstColumn, columns = lastColumn - firstColumn + 1;
     if (start >= available) return;
     const long long rows = lastRow - firstRow + 1;
-    const long long wholeRows = available - start < columns ? 0 : std::min(rows, (available - start - columns) / width + 1);
+    // A division only for an image cut short (it costs more than the rest of the clipping).
+    const long long held = available - start;
+    const bool holdsAll = (rows - 1) * width + columns <= held;
+    const long long wholeRows = holdsAll ? rows : held < columns ? 0 : (held - columns) / width + 1;
     uint8_t* out = pixels + ((top + firstRow) * SCREEN_WIDTH + left + firstColumn);
     k.rows->layRows(out, source + start, static_cast<int>(columns), static_cast<int>(width), static_cast<int>(wholeRows), 0);
     k.bytesDrawn += static_cast<uint64_t>(wholeRows * columns);
+    if (holdsAll) return;
     const long long partStart = start + wholeRows * width;
-    if (wholeRows < rows && partStart < available) {
-        const long long part = available - partStart;
-        k.rows->layRows(out + wholeRows * SCREEN_WIDTH, source + partStart, static_cast<int>(part), 0, 1, 0);
-        k.bytesDrawn += static_cast<uint64_t>(part);
-    }
+    if (wholeRows < rows && partStart < available)
+        layPartRow(k, out + wholeRows * SCREEN_WIDTH, source + partStart, available - partStart);
+}
+
+}  // namespace
+
+void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
+    requireOpen(pc);
+    layImage(pc.kit, layerPixels(pc, layer), x, y, image);
+}
+
+void putImages(Pc& pc, int layer, std::span<const PlacedImage> images) {
+    requireOpen(pc);
+    uint8_t* pixels = layerPixels(pc, layer);
+    for (const PlacedImage& placed : images) layImage(pc.kit, pixels, placed.x, placed.y, placed.image);
 }
 
 void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {

@@ -28,6 +28,13 @@ void clearLayer(Pc& pc, int layer, uint8_t colour = 0);
 // top-left at (x, y): colour 0 transparent, clipped to the clip box. An image of width
 // or height 0 draws nothing; words past the span's end are never read.
 void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image);
+// An image and the place of its top-left corner.
+struct PlacedImage {
+    std::span<const uint16_t> image;
+    int x = 0, y = 0;
+};
+// put of each image in turn, later ones over earlier ones.
+void putImages(Pc& pc, int layer, std::span<const PlacedImage> images);
 
 // Every pixel of the line between the two end points, both included, clipped.
 void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour);

@@ -90,26 +90,49 @@ AVX2_CODE void avx2InkText(uint8_t* out, int width, int rows, const TextRun& run
 
 // ---- 64 pixels at a time, under masks -----------------------------------------------
 
+// One row of up to 32 pixels, under the row's mask.
+AVX512_CODE inline void layMasked32(uint8_t* out, const uint8_t* in, __mmask32 row, __m256i clear) {
+    const __m256i over = _mm256_maskz_loadu_epi8(row, in);
+    _mm256_mask_storeu_epi8(out, _mm256_mask_cmpneq_epi8_mask(row, over, clear), over);
+}
+
+AVX512_CODE inline void layMasked64(uint8_t* out, const uint8_t* in, __mmask64 row, __m512i clear) {
+    const __m512i over = _mm512_maskz_loadu_epi8(row, in);
+    _mm512_mask_storeu_epi8(out, _mm512_mask_cmpneq_epi8_mask(row, over, clear), over);
+}
+
 AVX512_CODE void avx512LayRows(uint8_t* out, const uint8_t* in, int count, int inStride, int rows, uint8_t transparent) {
     const __m512i clear = _mm512_set1_epi8(static_cast<char>(transparent));
-    if (count <= 32) {  // the common sprite: one register a row, no loop within it
+    // Rows of one register, the common sprites, two at a time: the loop's own work, not
+    // the pixels, bounds such short rows.
+    if (count <= 32) {
         const __mmask32 row = _bzhi_u32(~0u, static_cast<unsigned>(count));
         const __m256i clear32 = _mm512_castsi512_si256(clear);
-        for (int r = 0; r < rows; ++r, out += SCREEN_WIDTH, in += inStride) {
-            const __m256i over = _mm256_maskz_loadu_epi8(row, in);
-            _mm256_mask_storeu_epi8(out, _mm256_mask_cmpneq_epi8_mask(row, over, clear32), over);
+        int r = 0;
+        for (; r + 1 < rows; r += 2, out += 2 * SCREEN_WIDTH, in += 2 * inStride) {
+            layMasked32(out, in, row, clear32);
+            layMasked32(out + SCREEN_WIDTH, in + inStride, row, clear32);
         }
+        if (r < rows) layMasked32(out, in, row, clear32);
         return;
     }
     const __mmask64 tail = _bzhi_u64(~0ULL, static_cast<unsigned>((count - 1) % 64 + 1));
+    if (count <= 64) {
+        int r = 0;
+        for (; r + 1 < rows; r += 2, out += 2 * SCREEN_WIDTH, in += 2 * inStride) {
+            layMasked64(out, in, tail, clear);
+            layMasked64(out + SCREEN_WIDTH, in + inStride, tail, clear);
+        }
+        if (r < rows) layMasked64(out, in, tail, clear);
+        return;
+    }
     for (int r = 0; r < rows; ++r, out += SCREEN_WIDTH, in += inStride) {
         int i = 0;
         for (; i + 64 < count; i += 64) {
             const __m512i over = _mm512_loadu_si512(in + i);
             _mm512_mask_storeu_epi8(out + i, _mm512_cmpneq_epi8_mask(over, clear), over);
         }
-        const __m512i over = _mm512_maskz_loadu_epi8(tail, in + i);
-        _mm512_mask_storeu_epi8(out + i, _mm512_mask_cmpneq_epi8_mask(tail, over, clear), over);
+        layMasked64(out + i, in + i, tail, clear);
     }
 }
 

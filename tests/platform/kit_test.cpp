@@ -321,10 +321,13 @@ TEST_F(KitModelFixture, PutAndPrintAtTheClipBoxEdgesInEveryWayOfDrawing) {
                         put(*pc, WORK_LAYER, x, y, *image);
                         modelPut(model, box, x, y, *image);
                     }
+                    // All at once, as a frame's images are drawn: each over the ones before.
+                    std::vector<PlacedImage> placed;
                     for (const std::vector<uint16_t>& image : widths) {
-                        put(*pc, WORK_LAYER, x, y, image);
-                        modelPut(model, box, x, y, image);
+                        placed.push_back({image, x + static_cast<int>(placed.size() % 3), y - static_cast<int>(placed.size() % 2)});
+                        modelPut(model, box, placed.back().x, placed.back().y, image);
                     }
+                    putImages(*pc, WORK_LAYER, placed);
                     print(*pc, WORK_LAYER, x, y, "\xDB" "Ag\x01", 200);
                     modelPrint(model, box, x, y, "\xDB" "Ag\x01", 200);
                     printShadowed(*pc, WORK_LAYER, x, y + 9, x + 1, y + 10, "\xDB" "Ag\x01", 201, 202);
