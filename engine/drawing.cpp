@@ -1,5 +1,8 @@
 #include "engine/drawing.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/game.h"
 #include "engine/shots.h"
 #include "engine/status_line.h"
@@ -10,8 +13,22 @@ namespace engine {
 
 namespace {
 
-void drawImage(Game& game, const SlotTable& table, int slot, int x, int y) {
-    skipOnFailure(game, [&] { put(game.pc, WORK_LAYER, x, y, slotImage(table, slot)); });
+// The images of one frame in the order they are drawn, handed to the kit at once. The
+// tables' own bounds keep the count within room for all of them.
+struct FrameImages {
+    std::array<PlacedImage, MAX_ENERGY_ITEMS + MAX_COINS + 1 + MAX_BADDIES + SHOT_SLOTS> placed;
+    int count = 0;
+};
+
+void addImage(Game& game, FrameImages& images, const SlotTable& table, int slot, int x, int y) {
+    if (slot < 0 || slot > table.lastSlot) {
+        // "Subscript out of range", met as drawing the slot's image would meet it.
+        skipOnFailure(game, [&] { slotImage(table, slot); });
+        return;
+    }
+    // As slotImage gives it: from the slot's first word to the end of the table.
+    const size_t first = std::min(static_cast<size_t>(slot) * static_cast<size_t>(table.slotWords), table.words.size());
+    images.placed[static_cast<size_t>(images.count++)] = {std::span<const uint16_t>(table.words).subspan(first), x, y};
 }
 
 }  // namespace
@@ -20,27 +37,31 @@ void drawFrame(Game& game) {
     Pc& pc = game.pc;
     RoomContent& room = game.room;
     copyLayer(pc, BACKGROUND_LAYER, WORK_LAYER);
+    FrameImages images;
     for (int i = 1; i <= room.energyCount; ++i) {
         const EnergyItem& e = room.energyItems.at(i);
-        if (e.state == STATE_PRESENT) drawImage(game, room.energyImages, e.kind, e.x, e.y);
-        else if (e.state > 1) drawImage(game, game.sparkleImages, e.state - 1, e.x + 5, e.y + 5);
+        if (e.state == STATE_PRESENT) addImage(game, images, room.energyImages, e.kind, e.x, e.y);
+        else if (e.state > 1) addImage(game, images, game.sparkleImages, e.state - 1, e.x + 5, e.y + 5);
     }
     for (int i = 1; i <= room.coinCount; ++i) {
         const Coin& c = room.coins.at(i);
-        if (c.state == STATE_PRESENT) drawImage(game, room.coinImages, c.kind, c.x, c.y);
-        else if (c.state > 1) drawImage(game, game.sparkleImages, c.state - 1, c.x, c.y);
+        if (c.state == STATE_PRESENT) addImage(game, images, room.coinImages, c.kind, c.x, c.y);
+        else if (c.state > 1) addImage(game, images, game.sparkleImages, c.state - 1, c.x, c.y);
     }
     Player& p = game.player;
     if (p.frame > PLAYER_FRAMES) p.frame = PLAYER_FRAMES;
-    drawImage(game, game.playerImages, p.frame, p.x, p.y);
+    addImage(game, images, game.playerImages, p.frame, p.x, p.y);
     for (int i = 1; i <= room.baddieCount; ++i) {
         const Baddie& b = room.baddies.at(i);
-        if (b.state == STATE_PRESENT || b.state == STATE_FALLING) drawImage(game, room.baddieImages, b.frame, b.x, b.y);
+        if (b.state == STATE_PRESENT || b.state == STATE_FALLING) addImage(game, images, room.baddieImages, b.frame, b.x, b.y);
     }
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
         const Shot& s = game.shots.at(slot);
-        if (s.active) drawImage(game, game.shotImages, s.frame, s.x, s.y);
+        if (s.active) addImage(game, images, game.shotImages, s.frame, s.x, s.y);
     }
+    skipOnFailure(game, [&] {
+        putImages(pc, WORK_LAYER, std::span<const PlacedImage>(images.placed.data(), static_cast<size_t>(images.count)));
+    });
     drawStatusLine(game);
     copyLayer(pc, WORK_LAYER, SCREEN_LAYER);
     // The work layer is not cleared after the copy: nothing reads it before the next
