@@ -14,7 +14,7 @@
 #include "pixel_rows_common.h"
 
 #define AVX2_CODE __attribute__((target("avx2,bmi,bmi2")))
-#define AVX512_CODE __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+#define AVX512_CODE __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512bitalg")))
 
 namespace pixel_rows {
 namespace {
@@ -136,37 +136,79 @@ AVX512_CODE void avx512LayRows(uint8_t* out, const uint8_t* in, int count, int i
     }
 }
 
-// The glyph rows of eight characters at once: their eight glyph words gathered, then
-// turned so that word r holds row r of all eight.
-AVX512_CODE void gatherGlyphRowsInVectors(TextBits& bits, const uint8_t* chars, int count) {
-    const __m512i across = _mm512_set_epi8(63, 55, 47, 39, 31, 23, 15, 7, 62, 54, 46, 38, 30, 22, 14, 6,  //
-                                           61, 53, 45, 37, 29, 21, 13, 5, 60, 52, 44, 36, 28, 20, 12, 4,  //
-                                           59, 51, 43, 35, 27, 19, 11, 3, 58, 50, 42, 34, 26, 18, 10, 2,  //
-                                           57, 49, 41, 33, 25, 17, 9, 1, 56, 48, 40, 32, 24, 16, 8, 0);
-    const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
-    const __m512i none = _mm512_setzero_si512();
-    _mm512_storeu_si512(bits, none);
-    int group = 0;
-    for (; 8 * group < count; ++group) {
-        const int left = count - 8 * group;
-        const __mmask8 present = static_cast<__mmask8>(left >= 8 ? 0xFF : (1u << left) - 1);
-        const __m512i codes = _mm512_cvtepu8_epi64(_mm_maskz_loadu_epi8(present, chars + 8 * group));
-        const __m512i words = _mm512_mask_i64gather_epi64(none, present, codes, glyphs, 8);
-        _mm512_storeu_si512(bits + (group + 1) * 8, _mm512_permutexvar_epi8(across, words));
-    }
-    for (++group; group < TEXT_GROUPS; ++group) _mm512_storeu_si512(bits + group * 8, none);
+// The glyph words of the eight characters first..first + 7, those of them that exist.
+AVX512_CODE inline __m512i glyphsOfEight(const TextRun& run, const long long* glyphs, int first) {
+    const int left = run.count - first;
+    if (first < 0 || left <= 0) return _mm512_setzero_si512();
+    const __mmask8 present = static_cast<__mmask8>(left >= 8 ? 0xFF : (1u << left) - 1);
+    const __m512i codes = _mm512_cvtepu8_epi64(_mm_maskz_loadu_epi8(present, run.chars + first));
+    return _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), present, codes, glyphs, 8);
 }
 
+AVX512_CODE inline __m512i byteMask(unsigned bits) { return _mm512_set1_epi8(static_cast<char>(bits)); }
+
+// The shadow's glyph words as they fall on the text's character cells, `right` pixels to
+// the right of the text (from -8 to 8): each cell takes the shadow glyph over it and the
+// end of its neighbour's.
+AVX512_CODE inline __m512i shiftedGlyphs(__m512i here, __m512i before, __m512i after, int right) {
+    if (right == 0) return here;
+    if (right > 0) {
+        const __m512i left = _mm512_alignr_epi64(here, before, 7);  // each lane's neighbour on the left
+        const __m512i kept = _mm512_and_si512(_mm512_sll_epi64(here, _mm_cvtsi32_si128(right)), byteMask((0xFFu << right) & 0xFF));
+        const __m512i spilt = _mm512_and_si512(_mm512_srl_epi64(left, _mm_cvtsi32_si128(8 - right)), byteMask(0xFFu >> (8 - right)));
+        return _mm512_or_si512(kept, spilt);
+    }
+    const int back = -right;
+    const __m512i next = _mm512_alignr_epi64(after, here, 1);  // each lane's neighbour on the right
+    const __m512i kept = _mm512_and_si512(_mm512_srl_epi64(here, _mm_cvtsi32_si128(back)), byteMask(0xFFu >> back));
+    const __m512i spilt = _mm512_and_si512(_mm512_sll_epi64(next, _mm_cvtsi32_si128(8 - back)), byteMask((0xFFu << (8 - back)) & 0xFF));
+    return _mm512_or_si512(kept, spilt);
+}
+
+// Text in blocks of eight character cells, one register of glyph words a block: for each
+// row of the box, one bit shuffle picks that glyph row of all eight as the mask of the 64
+// pixels to paint, and one masked store paints them.
 AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun& run) {
-    TextBits bits;
-    gatherGlyphRowsInVectors(bits, run.chars, run.count);
     const __m512i ink = _mm512_set1_epi8(static_cast<char>(run.colour));
     const __m512i shade = _mm512_set1_epi8(static_cast<char>(run.shadowColour));
-    for (int r = 0; r < rows; ++r, out += SCREEN_WIDTH)
-        for (int c = 0; c < width; c += 64) {
-            const RowBits b = rowBits(bits, run, r, c, width);
-            _mm512_mask_storeu_epi8(out + c, b.line | b.shadow, _mm512_mask_blend_epi8(b.line, shade, ink));
+    // Byte i picks bit i % 8 of glyph row 0 of the character in lane i / 8.
+    const __m512i rowZero = _mm512_set1_epi64(0x0706050403020100LL);
+    const __m512i eight = _mm512_set1_epi8(8);
+    // Copied out of the run: stores through the picture could otherwise be its own.
+    const int lineRow = run.lineRow, shadowRow = run.shadowRow;
+    const bool shadowed = run.shadowed;
+    const int right = run.lineColumn - run.shadowColumn;  // the shadow's place right of the text
+    // Blocks on the text's own cells: block b holds text columns 64b..64b + 63.
+    const int boxLeft = run.lineColumn, boxRight = run.lineColumn + width - 1;
+    const int firstBlock = boxLeft >= 0 ? boxLeft / 64 : -1, lastBlock = boxRight >= 0 ? boxRight / 64 : -1;
+    // Fetched before the loop: a call inside it would cost the vector registers.
+    const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
+    __m512i before = _mm512_setzero_si512(), here = glyphsOfEight(run, glyphs, 8 * firstBlock);
+    for (int block = firstBlock; block <= lastBlock; ++block) {
+        const __m512i after = glyphsOfEight(run, glyphs, 8 * block + 8);
+        const __m512i shadow = shadowed ? shiftedGlyphs(here, before, after, right) : _mm512_setzero_si512();
+        const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
+        const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
+        const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
+        // The block's first column on the box's top row; it may lie left of the box (its
+        // pixels there are masked off), so it is reached as an address, not a pointer.
+        uintptr_t at = reinterpret_cast<uintptr_t>(out) + static_cast<uintptr_t>(static_cast<intptr_t>(64 * block - boxLeft));
+        // The glyph row each byte picks steps by eight bits a row; a row outside the
+        // glyph's eight picks under an empty mask.
+        __m512i lineIndex = _mm512_add_epi8(rowZero, _mm512_set1_epi8(static_cast<char>(8 * lineRow)));
+        __m512i shadowIndex = _mm512_add_epi8(rowZero, _mm512_set1_epi8(static_cast<char>(8 * shadowRow)));
+        for (int r = 0; r < rows; ++r, at += SCREEN_WIDTH) {
+            const __mmask64 lineIn = static_cast<unsigned>(lineRow + r) < 8 ? inside : 0;
+            const __mmask64 shadowIn = shadowed && static_cast<unsigned>(shadowRow + r) < 8 ? inside : 0;
+            const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(lineIn, here, lineIndex);
+            const __mmask64 shaded = _mm512_mask_bitshuffle_epi64_mask(shadowIn, shadow, shadowIndex);
+            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line | shaded, _mm512_mask_blend_epi8(line, shade, ink));
+            lineIndex = _mm512_add_epi8(lineIndex, eight);
+            shadowIndex = _mm512_add_epi8(shadowIndex, eight);
         }
+        before = here;
+        here = after;
+    }
 }
 
 constexpr RowDrawing AVX2_DRAWING{RowPath::AVX2, "avx2", avx2LayRows, avx2InkText};
@@ -180,7 +222,7 @@ const RowDrawing* avx2Drawing() {
 
 const RowDrawing* avx512Drawing() {
     const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                     __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+                     __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bitalg") &&
                      __builtin_cpu_supports("bmi2");
     return has ? &AVX512_DRAWING : nullptr;
 }
