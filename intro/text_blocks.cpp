@@ -2,6 +2,7 @@
 #include "intro/text_blocks.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "intro/script.h"
 #include "platform/kit.h"
@@ -64,7 +65,7 @@ void drawTextBlock(Intro& intro, int block) {
         LinePlacement p;
         if (!skipOnFailure(intro, [&] { p = placeLine(t, j); })) continue;
         if (!p.drawn) return;
-        std::string text;
+        std::string_view text;
         skipOnFailure(intro, [&] { text = introLine(intro, block, j); });
         if (p.shadowFits && p.lineFits) {
             skipOnFailure(intro, [&] {
