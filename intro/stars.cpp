@@ -1,6 +1,9 @@
 // The star field: 200 points drifting left, reborn in a strip at the right edge.
 #include "intro/stars.h"
 
+#include <array>
+#include <span>
+
 #include "platform/kit.h"
 #include "platform/pc.h"
 
@@ -20,14 +23,20 @@ void makeStars(Intro& intro) {
 }
 
 void drawStars(Intro& intro) {
+    // The points are gathered and set in one call; a star whose place or colour is no
+    // 16-bit number is left out, as its own setPixel would have failed.
+    std::array<PlacedPixel, STAR_COUNT> points;
+    size_t count = 0;
     for (int s = 1; s <= STAR_COUNT; ++s) {
         Star& star = intro.stars.at(s);
         star.x -= star.speed;
         if (star.x < 0) respawnStar(intro, s);
         skipOnFailure(intro, [&] {
-            setPixel(intro.pc, WORK_LAYER, roundReal(star.x), roundReal(star.y), roundReal(star.colour));
+            points[count] = {roundReal(star.x), roundReal(star.y), roundReal(star.colour)};
+            ++count;
         });
     }
+    skipOnFailure(intro, [&] { setPixels(intro.pc, WORK_LAYER, std::span<const PlacedPixel>(points.data(), count)); });
 }
 
 }  // namespace intro

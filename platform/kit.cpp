@@ -47,15 +47,15 @@ void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text
     KitState& k = pc.kit;
     const auto length = static_cast<long long>(text.size());
     if (length == 0) return;
-    k.bytesDrawn += textCoverage(k, x, y, text.size()) + (shadowed ? textCoverage(k, shadowX, shadowY, text.size()) : 0);
-    long long left = x, top = y, right = x + 8 * length - 1, bottom = y + 7;
-    if (shadowed) {
-        left = std::min(left, shadowX), top = std::min(top, shadowY);
-        right = std::max(right, shadowX + 8 * length - 1), bottom = std::max(bottom, shadowY + 7);
-    }
-    const long long boxLeft = std::max<long long>(left, k.clipX1), boxRight = std::min<long long>(right, k.clipX2);
+    // The rows first: many a scrolling line lies wholly above or below its box.
+    const long long top = shadowed ? std::min(y, shadowY) : y, bottom = (shadowed ? std::max(y, shadowY) : y) + 7;
     const long long boxTop = std::max<long long>(top, k.clipY1), boxBottom = std::min<long long>(bottom, k.clipY2);
-    if (boxLeft > boxRight || boxTop > boxBottom) return;
+    if (boxTop > boxBottom) return;
+    const long long left = shadowed ? std::min(x, shadowX) : x;
+    const long long right = (shadowed ? std::max(x, shadowX) : x) + 8 * length - 1;
+    const long long boxLeft = std::max<long long>(left, k.clipX1), boxRight = std::min<long long>(right, k.clipX2);
+    if (boxLeft > boxRight) return;
+    k.bytesDrawn += textCoverage(k, x, y, text.size()) + (shadowed ? textCoverage(k, shadowX, shadowY, text.size()) : 0);
     // The characters that reach the box's columns from either place.
     long long first = std::max(0LL, floorEighth(boxLeft - x)), last = std::min(length - 1, floorEighth(boxRight - x));
     if (shadowed) {
@@ -251,6 +251,12 @@ void setClipBox(Pc& pc, int x1, int y1, int x2, int y2) {
 void setPixel(Pc& pc, int layer, int x, int y, int colour) {
     requireOpen(pc);
     plot(pc, layerPixels(pc, layer), x, y, colour);
+}
+
+void setPixels(Pc& pc, int layer, std::span<const PlacedPixel> points) {
+    requireOpen(pc);
+    uint8_t* pixels = layerPixels(pc, layer);
+    for (const PlacedPixel& p : points) plot(pc, pixels, p.x, p.y, p.colour);
 }
 
 void installKeyboard(Pc& pc) {

@@ -56,6 +56,11 @@ uint64_t kitBytesDrawn(const Pc& pc);
 // Limits pixels, images and text to the box, both edges included; corners in any order.
 void setClipBox(Pc& pc, int x1, int y1, int x2, int y2);
 void setPixel(Pc& pc, int layer, int x, int y, int colour);
+struct PlacedPixel {
+    int x = 0, y = 0, colour = 0;
+};
+// setPixel of each in turn.
+void setPixels(Pc& pc, int layer, std::span<const PlacedPixel> points);
 
 // The held-key table by PC scan code. While installed, key presses do not reach the
 // keyboard buffer. A second installation is ignored.
