@@ -1,5 +1,6 @@
 #include "editor/canvas.h"
 
+#include "editor/blitters.h"
 #include "editor/catalogue.h"
 #include "platform/display.h"
 
@@ -10,10 +11,10 @@ constexpr uint16_t PORT_INPUT_STATUS = 0x3DA;
 constexpr uint8_t RETRACE_BIT = 0x08;
 
 template <class T, int N>
-void drawTable(Editor& editor, const Table<T, N>& table, ObjectKind kind) {
+void drawTable(Editor& editor, const RowDrawing& drawing, const Table<T, N>& table, ObjectKind kind) {
     for (int i = 1; i <= N; ++i) {
         const T& o = table.at(i);
-        if (o.inUse) putSprite(editor.workPicture.data(), pictureOf(editor, kind, o.kind), o.x, o.y, 0);
+        if (o.inUse) putSprite(drawing, editor.workPicture.data(), pictureOf(editor, kind, o.kind), o.x, o.y, 0);
     }
 }
 
@@ -22,13 +23,14 @@ void drawTable(Editor& editor, const Table<T, N>& table, ObjectKind kind) {
 void composeRoom(Editor& editor) {
     copyPicture(editor.backdropPicture.data(), editor.workPicture.data());
     const EditorRoom& room = editor.room;
-    drawTable(editor, room.blocks, ObjectKind::BLOCK);
-    drawTable(editor, room.backItems, ObjectKind::BACK);
-    drawTable(editor, room.energyItems, ObjectKind::ENERGY);
-    drawTable(editor, room.coins, ObjectKind::COIN);
+    const RowDrawing& drawing = machineRowDrawing();  // once for the room's hundreds of sprites
+    drawTable(editor, drawing, room.blocks, ObjectKind::BLOCK);
+    drawTable(editor, drawing, room.backItems, ObjectKind::BACK);
+    drawTable(editor, drawing, room.energyItems, ObjectKind::ENERGY);
+    drawTable(editor, drawing, room.coins, ObjectKind::COIN);
     for (int i = 1; i <= BADDIE_SLOTS; ++i) {
         const Baddie& b = room.baddies.at(i);
-        if (b.inUse) putSprite(editor.workPicture.data(), baddieFrame(editor, b.firstFrame), b.startX, b.startY, 0);
+        if (b.inUse) putSprite(drawing, editor.workPicture.data(), baddieFrame(editor, b.firstFrame), b.startX, b.startY, 0);
     }
 }
 

@@ -57,7 +57,7 @@ uint64_t kitBytesDrawn(const Pc& pc);
 void setClipBox(Pc& pc, int x1, int y1, int x2, int y2);
 void setPixel(Pc& pc, int layer, int x, int y, int colour);
 struct PlacedPixel {
-    int x = 0, y = 0, colour = 0;
+    int x, y, colour;
 };
 // setPixel of each in turn.
 void setPixels(Pc& pc, int layer, std::span<const PlacedPixel> points);
