@@ -20,10 +20,14 @@ struct FrameImages {
     int count = 0;
 };
 
-void addImage(Game& game, FrameImages& images, const SlotTable& table, int slot, int x, int y) {
+// "Subscript out of range", met as drawing the slot's image would meet it.
+[[gnu::noinline]] void missingSlot(Game& game, const SlotTable& table, int slot) {
+    skipOnFailure(game, [&] { slotImage(table, slot); });
+}
+
+inline void addImage(Game& game, FrameImages& images, const SlotTable& table, int slot, int x, int y) {
     if (slot < 0 || slot > table.lastSlot) {
-        // "Subscript out of range", met as drawing the slot's image would meet it.
-        skipOnFailure(game, [&] { slotImage(table, slot); });
+        missingSlot(game, table, slot);
         return;
     }
     // As slotImage gives it: from the slot's first word to the end of the table.

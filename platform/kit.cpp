@@ -145,14 +145,22 @@ inline void layImage(KitState& k, uint8_t* pixels, long long left, long long top
     if (image.size() < 2) return;
     const long long width = image[0] / 8, height = image[1];
     if (width <= 0 || height <= 0) return;
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(image.data() + 2);
+    const long long available = static_cast<long long>(image.size() - 2) * 2;
+    // Most images lie wholly inside the box and hold all their pixels.
+    if (left >= k.clipX1 && left + width - 1 <= k.clipX2 && top >= k.clipY1 && top + height - 1 <= k.clipY2 &&
+        width * height <= available) {
+        k.rows->layRows(pixels + (top * SCREEN_WIDTH + left), source, static_cast<int>(width), static_cast<int>(width),
+                        static_cast<int>(height), 0);
+        k.bytesDrawn += static_cast<uint64_t>(width * height);
+        return;
+    }
     const long long firstRow = std::max(0LL, k.clipY1 - top), lastRow = std::min(height - 1, k.clipY2 - top);
     const long long firstColumn = std::max(0LL, k.clipX1 - left), lastColumn = std::min(width - 1, k.clipX2 - left);
     if (firstRow > lastRow || firstColumn > lastColumn) return;
     // The words hold their pixels low byte first, as this host's memory does, so the
     // pixels are read as bytes; a header promising more than the span holds draws only
     // the bytes there are: the rows it holds whole, then perhaps part of one more.
-    const uint8_t* source = reinterpret_cast<const uint8_t*>(image.data() + 2);
-    const long long available = static_cast<long long>(image.size() - 2) * 2;
     const long long start = firstRow * width + firstColumn, columns = lastColumn - firstColumn + 1;
     if (start >= available) return;
     const long long rows = lastRow - firstRow + 1;
