@@ -81,6 +81,19 @@ struct Intro {
     ~Intro();
 };
 
+// A real taken to the nearest whole number (halves to even) into `whole`, as roundReal
+// takes it; false, leaving `whole` as it was, where roundReal would fail ("Overflow"). For
+// the title's hot paths: no call and nothing raised. Adding and taking away 1.5 * 2^52
+// rounds a double below 2^51 as nearbyint does in the default rounding mode; anything
+// larger fails the range test either way.
+inline bool wholeIn16Bits(float value, int& whole) {
+    constexpr double ROUNDER = 6755399441055744.0;
+    const double rounded = (static_cast<double>(value) + ROUNDER) - ROUNDER;
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;  // NaN fails too
+    whole = static_cast<int>(rounded);
+    return true;
+}
+
 // Runs one operation under the intro's policy; false when it failed and was skipped.
 template <class F>
 bool skipOnFailure(Intro& intro, F&& operation) {

@@ -14,11 +14,7 @@ namespace {
 // One print's position and colour as the kit takes them; false when one of them is no
 // 16-bit number.
 bool fitPrint(float x, float y, float colour, int& px, int& py, int& pcolour) {
-    return attempt(FailurePolicy::SKIP, [&] {
-        px = roundReal(x);
-        py = roundReal(y);
-        pcolour = roundReal(colour);
-    });
+    return wholeIn16Bits(x, px) && wholeIn16Bits(y, py) && wholeIn16Bits(colour, pcolour);
 }
 
 }  // namespace
