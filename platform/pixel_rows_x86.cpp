@@ -183,9 +183,15 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     const int firstBlock = boxLeft >= 0 ? boxLeft / 64 : -1, lastBlock = boxRight >= 0 ? boxRight / 64 : -1;
     // Fetched before the loop: a call inside it would cost the vector registers.
     const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
-    __m512i before = _mm512_setzero_si512(), here = glyphsOfEight(run, glyphs, 8 * firstBlock);
+    // Every block's glyphs fetched first, so that the fetches overlap one another rather
+    // than each holding up the drawing of the block before it.
+    __m512i blockGlyphs[MOST_TEXT_CHARS / 8 + 4];
+    const int blocks = lastBlock - firstBlock + 1;
+    blockGlyphs[0] = _mm512_setzero_si512();
+    for (int b = 0; b <= blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
     for (int block = firstBlock; block <= lastBlock; ++block) {
-        const __m512i after = glyphsOfEight(run, glyphs, 8 * block + 8);
+        const __m512i before = blockGlyphs[block - firstBlock], here = blockGlyphs[block - firstBlock + 1];
+        const __m512i after = blockGlyphs[block - firstBlock + 2];
         const __m512i shadow = shadowed ? shiftedGlyphs(here, before, after, right) : _mm512_setzero_si512();
         const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
         const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
@@ -206,8 +212,6 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
             lineIndex = _mm512_add_epi8(lineIndex, eight);
             shadowIndex = _mm512_add_epi8(shadowIndex, eight);
         }
-        before = here;
-        here = after;
     }
 }
 
