@@ -1,5 +1,7 @@
 #include "engine/shots.h"
 
+#include <algorithm>
+
 #include "engine/game.h"
 #include "engine/sounds.h"
 #include "platform/int16.h"
@@ -37,11 +39,22 @@ void advanceShot(Shot& s) {
 }
 
 bool shotMeetsBlock(const RoomContent& room, const Shot& s) {
+    // The blocks in one run, the count checked once (a count beyond the table then fails
+    // as reading on would), stopping at the first block met: meeting one is all there is
+    // to know. The box tests, s.x + 10 > b.x and s.x < b.x + 20 and the same for y, are
+    // the ranges s.x - 19 <= b.x <= s.x + 9 and s.y - 19 <= b.y <= s.y + 9, one unsigned
+    // comparison each, both made: one alone falls as no branch can guess, both together
+    // seldom hold.
+    const int count = std::min<int>(room.blockCount, MAX_BLOCKS);
+    const Block* blocks = &room.blocks.at(1);
+    const int lowX = s.x - 19, lowY = s.y - 19;
     bool meets = false;
-    for (int i = 1; i <= room.blockCount; ++i) {
-        const Block& b = room.blocks.at(i);
-        if (s.x + 10 > b.x && s.x < b.x + 20 && s.y + 10 > b.y && s.y < b.y + 20) meets = true;
-    }
+    for (int i = 0; i < count; ++i)
+        if ((static_cast<unsigned>(blocks[i].x - lowX) <= 28u) & (static_cast<unsigned>(blocks[i].y - lowY) <= 28u)) {
+            meets = true;
+            break;
+        }
+    if (room.blockCount > MAX_BLOCKS) room.blocks.at(MAX_BLOCKS + 1);
     return meets;
 }
 

@@ -92,6 +92,32 @@ TEST(Shots, BlocksStopShotsAndFlyingShotsCycleTheirImages) {
     EXPECT_EQ(game.shots.at(2).active, 0);
 }
 
+// A block stops a shot whose 10 x 10 box overlaps the block's 20 x 20, strictly: the
+// shot's place after its move at each edge of that, with the block last of several.
+TEST(Shots, BlocksStopShotsExactlyAtTheEdgesOfTheirBoxes) {
+    struct Case {
+        int x, y;  // where the shot stands after its move
+        bool stopped;
+    } cases[] = {
+        {141, 50, true},  {140, 50, false},  // s.x + 10 > 150
+        {169, 50, true},  {170, 50, false},  // s.x < 170
+        {150, 41, true},  {150, 40, false},  // s.y + 10 > 50
+        {150, 69, true},  {150, 70, false},  // s.y < 70
+        {141, 41, true},  {169, 69, true},   {140, 69, false}, {169, 70, false},
+    };
+    for (const Case& c : cases) {
+        GameFixture f;
+        Game& game = *f.game;
+        game.room.blockCount = 3;
+        game.room.blocks.at(1) = {10, 150, 1};
+        game.room.blocks.at(2) = {280, 10, 1};
+        game.room.blocks.at(3) = {150, 50, 1};
+        game.shots.at(1) = {.x = static_cast<int16_t>(c.x - 16), .y = static_cast<int16_t>(c.y), .active = -1, .rightward = 1};
+        updateShots(game);
+        EXPECT_EQ(game.shots.at(1).active != 0, !c.stopped) << c.x << "," << c.y;
+    }
+}
+
 TEST(Shots, FiringWithTwoEnergyLeavesMinusOne) {
     GameFixture f;
     f.game->energy = 2;
