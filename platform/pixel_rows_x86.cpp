@@ -221,10 +221,12 @@ constexpr RowDrawing AVX512_DRAWING{RowPath::AVX512, "avx512", avx512LayRows, av
 }  // namespace
 
 const RowDrawing* avx2Drawing() {
+    __builtin_cpu_init();  // harmless when done already; needed if asked before the constructors ran
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") ? &AVX2_DRAWING : nullptr;
 }
 
 const RowDrawing* avx512Drawing() {
+    __builtin_cpu_init();
     const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bitalg") &&
                      __builtin_cpu_supports("bmi2");
