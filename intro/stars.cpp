@@ -31,6 +31,12 @@ void drawStars(Intro& intro) {
         Star& star = intro.stars.at(s);
         star.x -= star.speed;
         if (star.x < 0) respawnStar(intro, s);
+        int x = 0, y = 0, colour = 0;
+        if (wholeIn16Bits(star.x, x) && wholeIn16Bits(star.y, y) && wholeIn16Bits(star.colour, colour)) {
+            points[count++] = {x, y, colour};
+            continue;
+        }
+        // One of them is no 16-bit number: the failure, met as before.
         skipOnFailure(intro, [&] {
             points[count] = {roundReal(star.x), roundReal(star.y), roundReal(star.colour)};
             ++count;
