@@ -291,6 +291,14 @@ void makeDosDirectory(const GameFolder& folder, std::string_view dosName) {
         fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
 }
 
+void removeDosFile(const GameFolder& folder, std::string_view dosName) {
+    if (isNullDevice(dosName)) return;
+    const std::string host = hostPathForRead(folder, dosName);
+    struct stat info{};
+    if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) fail(ERR_FILE_NOT_FOUND);
+    if (::unlink(host.c_str()) != 0) fail(ERR_ACCESS);
+}
+
 void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, std::string_view bytes) {
     if (isNullDevice(dosName)) return;
     std::string host = hostPathForWrite(folder, dosName);

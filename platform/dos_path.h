@@ -39,6 +39,10 @@ bool dosFileExists(const GameFolder& folder, std::string_view dosName);
 // Creates a directory (for "temp\") when it is missing.
 void makeDosDirectory(const GameFolder& folder, std::string_view dosName);
 
+// Removes a file; raises "File not found" when there is none (a directory is none),
+// ERR_ACCESS when it cannot be removed. The null device is never removed.
+void removeDosFile(const GameFolder& folder, std::string_view dosName);
+
 // Writes a whole file atomically: a temporary file in the same folder, flushed, then
 // renamed over the old one, so a crash or a full disk never leaves it half written.
 // Writing to the null device discards the bytes. Raises "Disk full", "Path not found"
