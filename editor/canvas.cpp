@@ -72,6 +72,18 @@ void stepObject(int16_t& x, int16_t& y, char key) {
     }
 }
 
+char arrowAsDigit(const std::string& key) {
+    if (key.size() == 1) return key[0];
+    if (key.size() != 2 || key[0] != '\0') return 0;
+    switch (key[1]) {
+        case 72: return '8';  // Up
+        case 80: return '2';  // Down
+        case 75: return '4';  // Left
+        case 77: return '6';  // Right
+        default: return 0;
+    }
+}
+
 int16_t stepPicture(int16_t kind, int step, int count) {
     if (count < 1) return kind;
     // Each direction wraps only at its own end: a kind left out of range by a room opened

@@ -6,8 +6,10 @@
 
 #include "editor/blitters.h"
 #include "editor/editor.h"
+#include "editor/title_lines.h"
 #include "platform/int16.h"
 #include "platform/keyboard.h"
+#include "platform/pc.h"
 
 namespace editor {
 
@@ -35,6 +37,10 @@ inline int16_t& objectY(Baddie& o) { return o.startY; }
 // The four arrow digits move in steps of 5 and wrap at the room's edges.
 void stepObject(int16_t& x, int16_t& y, char key);
 
+// The digit an arrow key stands for (Up "8", Down "2", Left "4", Right "6"); the key's own
+// character for a key of one character, 0 for any other.
+char arrowAsDigit(const std::string& key);
+
 // The next (+1) or previous (-1) of count pictures, wrapping; unchanged with none.
 int16_t stepPicture(int16_t kind, int step, int count);
 
@@ -43,16 +49,21 @@ void showObjectBeingPlaced(Editor& editor, std::span<const uint8_t> picture, int
 
 // The placing loop over a table. Rules: enter(T&) on entering a free slot,
 // pictureStep(T&, step) for D and A, picture(const T&) the image shown, place(T&) on Enter.
+// Each free slot shows its object over the room at once, and the title line says what
+// is being placed and where.
 template <class T, int N, class Rules>
 PlacingEnd placeObjects(Editor& editor, Table<T, N>& table, Rules& rules) {
     for (int slot = 1; slot <= N; ++slot) {
         T& object = table.at(slot);
         if (object.inUse) continue;
         rules.enter(object);
+        showObjectBeingPlaced(editor, rules.picture(object), objectX(object), objectY(object));
+        setTitleLine(editor.pc, placingTitle(editor, slot, object));
         for (;;) {
             const std::string key = inkey(editor.pc);
-            if (key == "8" || key == "2" || key == "4" || key == "6") {
-                stepObject(objectX(object), objectY(object), key[0]);
+            const char digit = arrowAsDigit(key);
+            if (digit == '8' || digit == '2' || digit == '4' || digit == '6') {
+                stepObject(objectX(object), objectY(object), digit);
             } else if (key == "D" || key == "d") {
                 rules.pictureStep(object, 1);
             } else if (key == "A" || key == "a") {
@@ -71,6 +82,7 @@ PlacingEnd placeObjects(Editor& editor, Table<T, N>& table, Rules& rules) {
                 continue;
             }
             showObjectBeingPlaced(editor, rules.picture(object), objectX(object), objectY(object));
+            setTitleLine(editor.pc, placingTitle(editor, slot, object));
         }
     }
     return PlacingEnd::FINISHED;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "editor/blitters.h"
+#include "editor/canvas.h"
+#include "editor/title_lines.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/int16.h"
@@ -137,13 +139,16 @@ void chooseGraphics(Editor& editor, ObjectKind kind) {
     }
 
     int current = 1;
+    setTitleLine(editor.pc, choosingTitle(editor, kind, current));
     for (;;) {
         const std::string key = inkey(editor.pc);
         if (key.empty()) continue;
-        if ((key == "4" || key == "6") && list.count > 0) {
-            if (key == "4") current = current <= 1 ? list.count : current - 1;
+        const char digit = arrowAsDigit(key);  // the Left and Right arrows browse as 4 and 6
+        if ((digit == '4' || digit == '6') && list.count > 0) {
+            if (digit == '4') current = current <= 1 ? list.count : current - 1;
             else current = current >= list.count ? 1 : current + 1;
             showPreview(editor, previews[static_cast<size_t>(current)]);
+            setTitleLine(editor.pc, choosingTitle(editor, kind, current));
         } else if (key == " ") {
             playTune(editor.pc, "mfa");
             const int chosen = kind == ObjectKind::BADDIE ? editor.choice.baddieKindCount
@@ -152,16 +157,24 @@ void chooseGraphics(Editor& editor, ObjectKind kind) {
             if (list.count < 1) continue;  // nothing in the catalogue to choose
             const std::string& name = list.names.at(current);
             if (kind == ObjectKind::BADDIE) {
+                const int16_t frames = frameCounts[static_cast<size_t>(current)];
+                // A kind without frames would share its first frame with the next kind,
+                // and the room file's list of kinds would not read back.
+                if (frames < 1) {
+                    setTitleLine(editor.pc, choosingTitle(editor, kind, current, name + " has no frames, not taken"));
+                    continue;
+                }
                 GraphicsChoice& g = editor.choice;
                 g.baddieKindCount += 1;
-                g.baddieKinds.at(g.baddieKindCount) = {name, frameCounts[static_cast<size_t>(current)], 0};
-                g.totalFrames += frameCounts[static_cast<size_t>(current)];
+                g.baddieKinds.at(g.baddieKindCount) = {name, frames, 0};
+                g.totalFrames += frames;
             } else {
                 ChosenPictures& pictures = chosenPictures(editor, kind);
                 pictures.count += 1;
                 pictures.names.at(pictures.count) = name;
             }
             if (kind == ObjectKind::BACK) playTune(editor.pc, "mbt255l64o4d");
+            setTitleLine(editor.pc, choosingTitle(editor, kind, current, "took " + name));
         } else if (key == "\r") {
             return;
         }

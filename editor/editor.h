@@ -12,6 +12,7 @@
 #include "shared/images.h"
 #include "shared/limits.h"
 #include "shared/music.h"
+#include "shared/room_file.h"
 
 struct Pc;
 
@@ -53,6 +54,20 @@ struct EditorRoom {
     std::string backdropName;
     int16_t musicIndex = 0;  // 0: no music chosen
     int16_t musicPeriod = 0;
+    // A music name of an opened room that the catalogue does not list: kept so that a
+    // save writes it back. It counts only while musicIndex names no entry.
+    std::string musicName;
+    // The "[edges]" section as read or as set by the edges editor; a room that never
+    // had one is saved without it.
+    bool hasEdges = false;
+    EdgeSection edges;
+};
+
+// The file the room is opened from and saved to by the level room, edges and try
+// screens: "test.dat" (column 0) or the room of a level at a map position.
+struct RoomPlace {
+    int16_t column = 0, row = 0;  // 0: "test.dat"
+    std::string fileName = "test.dat";  // the DOS name, with the level's room folder
 };
 
 // The pictures chosen for one kind, in the order chosen; an object's kind indexes them.
@@ -91,6 +106,10 @@ struct Editor {
     std::array<uint8_t, PICTURE_BYTES> backdropPicture{};
     int16_t baddieKind = 0;     // the current baddie kind; 0 until D or A picks one
     int16_t backdropEntry = 0;  // the backdrop browser's entry
+    std::string shownBackdrop;  // the backdrop whose picture backdropPicture holds
+    RoomPlace place;
+    std::string lastFileDone;   // "opened ...", "saved ...": what the main menu's title line says
+    int16_t tryX = -1, tryY = -1;  // where the player starts a try; -1: the level's start
 };
 
 }  // namespace editor

@@ -4,8 +4,12 @@
 #include <initializer_list>
 
 #include "editor/browsers.h"
+#include "editor/edges.h"
+#include "editor/level_rooms.h"
 #include "editor/object_editors.h"
 #include "editor/room_file.h"
+#include "editor/title_lines.h"
+#include "editor/try_out.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -39,6 +43,12 @@ const std::initializer_list<const char*> DELETE_LINES = {"1. Quit", "2. Block", 
                                                          "6. Baddies", "7. Backround", "8. Midi", "9. Edit",
                                                          "0. Escape; "};
 
+ObjectKind kindOf(const Table<Block, BLOCK_SLOTS>&) { return ObjectKind::BLOCK; }
+ObjectKind kindOf(const Table<BackItem, BACK_SLOTS>&) { return ObjectKind::BACK; }
+ObjectKind kindOf(const Table<Coin, COIN_SLOTS>&) { return ObjectKind::COIN; }
+ObjectKind kindOf(const Table<EnergyItem, ENERGY_SLOTS>&) { return ObjectKind::ENERGY; }
+ObjectKind kindOf(const Table<Baddie, BADDIE_SLOTS>&) { return ObjectKind::BADDIE; }
+
 int16_t xOf(const Baddie& b) { return b.startX; }
 int16_t yOf(const Baddie& b) { return b.startY; }
 template <class T>
@@ -65,6 +75,7 @@ void drawOutline(uint8_t* screen, int x, int y, int width, int height, uint8_t c
 
 template <class T, int N>
 PlacingEnd deleteItems(Editor& editor, Table<T, N>& table, int width, int height, bool blocks) {
+    const ObjectKind kind = kindOf(table);
     for (int slot = 1; slot <= N; ++slot) {
         T& object = table.at(slot);
         if (object.inUse) {
@@ -72,11 +83,13 @@ PlacingEnd deleteItems(Editor& editor, Table<T, N>& table, int width, int height
             copyToScreenInRetrace(editor, editor.workPicture.data());
             drawOutline(screenPixels(editor.pc), xOf(object), yOf(object), width, height, OUTLINE_COLOUR);
             presentScreen(editor.pc);
+            setTitleLine(editor.pc, deletingTitle(kind, slot, xOf(object), yOf(object), false));
             for (;;) {
                 const std::string key = inkey(editor.pc);
                 if (key == "y" || key == "Y") {
                     if (blocks) playTune(editor.pc, "A");
                     object.inUse = 0;
+                    setTitleLine(editor.pc, deletingTitle(kind, slot, xOf(object), yOf(object), true));
                 } else if (key == "n" || key == "N" || key == " " || key == "\r") {
                     if (blocks) playTune(editor.pc, "A");
                     break;
@@ -99,8 +112,10 @@ template PlacingEnd deleteItems(Editor&, Table<Baddie, BADDIE_SLOTS>&, int, int,
 
 void mainMenu(Editor& editor) {
     for (;;) {
+        // The entries from "4" on are the editor's own, below the classic ones.
         showMenu(editor, {"TROLLUX Level Editor for QV", CREDIT_LINE, "", "0. Quit", "1. Selection", "2. Save",
-                          "3. Open"});
+                          "3. Open", "4. Edges", "5. Level room", "6. Try"});
+        setTitleLine(editor.pc, roomTitle(editor));
         for (bool redraw = false; !redraw;) {
             const std::string key = menuKey(editor);
             if (key == "0") {
@@ -110,9 +125,19 @@ void mainMenu(Editor& editor) {
                 redraw = true;
             } else if (key == "2") {
                 saveRoom(editor);
+                editor.place = RoomPlace{};
                 redraw = true;
             } else if (key == "3") {
-                openRoom(editor);
+                if (openRoomFile(editor, ROOM_FILE)) editor.place = RoomPlace{};
+                redraw = true;
+            } else if (key == "4") {
+                editEdges(editor);
+                redraw = true;
+            } else if (key == "5") {
+                levelRoom(editor);
+                redraw = true;
+            } else if (key == "6") {
+                tryRoom(editor);
                 redraw = true;
             }
         }
@@ -122,6 +147,7 @@ void mainMenu(Editor& editor) {
 void editMenu(Editor& editor) {
     for (;;) {
         showMenu(editor, EDIT_LINES);
+        setTitleLine(editor.pc, roomTitle(editor));
         for (bool redraw = false; !redraw;) {
             const std::string key = menuKey(editor);
             PlacingEnd end = PlacingEnd::FINISHED;
@@ -147,6 +173,7 @@ void deleteMenu(Editor& editor) {
     EditorRoom& room = editor.room;
     for (;;) {
         showMenu(editor, DELETE_LINES);
+        setTitleLine(editor.pc, roomTitle(editor));
         for (bool redraw = false; !redraw;) {
             const std::string key = menuKey(editor);
             PlacingEnd end = PlacingEnd::FINISHED;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/browsers.h"
+#include "editor/notices.h"
 #include "platform/pc.h"
 #include "shared/record_file.h"
 #include "shared/room_file.h"
@@ -106,13 +108,20 @@ void readSectionsFrom(RecordFile& file, EditorRoom& room, RoomTag first) {
     }
 }
 
+int16_t musicIndexOf(const CatalogueList& music, const std::string& name) {
+    if (name.empty()) return 0;
+    for (int i = 1; i <= music.count; ++i)
+        if (music.names.at(i) == name) return static_cast<int16_t>(i);
+    return 0;
+}
+
 }  // namespace
 
-void saveRoom(Editor& editor) {
+RoomFile roomFileOf(const Editor& editor) {
     const EditorRoom& room = editor.room;
     const GraphicsChoice& choice = editor.choice;
     const CatalogueList& music = editor.catalogue.musicNames;
-    const bool hasMusic = room.musicIndex >= 1 && room.musicIndex <= music.count;
+    const bool listed = room.musicIndex >= 1 && room.musicIndex <= music.count;
 
     // A baddie kind's image record carries its first frame, not its place in the list.
     std::vector<GfxEntry> kinds;
@@ -121,33 +130,69 @@ void saveRoom(Editor& editor) {
 
     RoomFile file;
     file.sections.push_back(BackdropSection{room.backdropName});
-    file.sections.push_back(MusicSection{hasMusic ? music.names.at(room.musicIndex) : std::string(), room.musicPeriod});
+    file.sections.push_back(MusicSection{listed ? music.names.at(room.musicIndex) : room.musicName, room.musicPeriod});
     file.sections.push_back(sectionOf<BackSection>(pictureList(choice.backItems), room.backItems));
     file.sections.push_back(sectionOf<BlockSection>(pictureList(choice.blocks), room.blocks));
     file.sections.push_back(sectionOf<EnergySection>(pictureList(choice.energyItems), room.energyItems));
     file.sections.push_back(sectionOf<CoinSection>(pictureList(choice.coins), room.coins));
     file.sections.push_back(sectionOf<BaddieSection>(kinds, room.baddies));
-
-    RecordFile out = openRecordFile(gameFolder(editor.pc), ROOM_FILE, RecordMode::WRITE);
-    writeRoomFile(out, file);
-    closeRecordFile(out);
+    if (room.hasEdges) file.sections.push_back(room.edges);
+    return file;
 }
 
-void openRoom(Editor& editor) {
-    EditorRoom& room = editor.room;
-    RecordFile file = openRecordFile(gameFolder(editor.pc), ROOM_FILE, RecordMode::READ);
+void saveRoomFile(Editor& editor, const std::string& dosName) {
+    const RoomFile file = roomFileOf(editor);
+    RecordFile out = openRecordFile(gameFolder(editor.pc), dosName, RecordMode::WRITE);
+    writeRoomFile(out, file);
+    closeRecordFile(out);
+    editor.lastFileDone = "saved " + dosName;
+    setTitleLine(editor.pc, editor.lastFileDone);
+}
+
+void saveRoom(Editor& editor) { saveRoomFile(editor, ROOM_FILE); }
+
+void readRoomInto(const Editor& editor, RecordFile& file, EditorRoom& room, bool& backdropRead) {
     while (!atEnd(file)) {
         const RoomTag tag = editorRoomTagOf(readText(file));
         if (tag == RoomTag::BACKDROP) {
-            readText(file);  // the backdrop stays the one chosen in the browser
+            room.backdropName = readText(file);
+            backdropRead = true;
         } else if (tag == RoomTag::MUSIC) {
-            readText(file);
+            const std::string name = readText(file);
             room.musicPeriod = readInteger(file);
-        } else if (tag != RoomTag::NONE && tag != RoomTag::EDGES) {
+            room.musicIndex = musicIndexOf(editor.catalogue.musicNames, name);
+            room.musicName = room.musicIndex == 0 ? name : std::string();
+        } else if (tag == RoomTag::EDGES) {
+            EdgeSection edges;
+            readEdgeSection(file, edges);
+            room.edges = edges;
+            room.hasEdges = true;
+        } else if (tag != RoomTag::NONE) {
             readSectionsFrom(file, room, tag);
         }
     }
-    closeRecordFile(file);
 }
+
+bool openRoomFile(Editor& editor, const std::string& dosName) {
+    // Read into a copy, so that a file that fails half way leaves the room as it was.
+    EditorRoom room = editor.room;
+    bool backdropRead = false;
+    try {
+        RecordFile file = openRecordFile(gameFolder(editor.pc), dosName, RecordMode::READ);
+        readRoomInto(editor, file, room, backdropRead);
+        closeRecordFile(file);
+    } catch (const BasicError& failure) {
+        setTitleLine(editor.pc, "cannot open " + dosName + ": " + failure.what());
+        showNotice(editor, {dosName, failure.what(), "", "The room stays as it was."});
+        return false;
+    }
+    editor.room = room;
+    editor.lastFileDone = "opened " + dosName;
+    setTitleLine(editor.pc, editor.lastFileDone);
+    if (backdropRead) showRoomBackdrop(editor);
+    return true;
+}
+
+void openRoom(Editor& editor) { openRoomFile(editor, ROOM_FILE); }
 
 }  // namespace editor

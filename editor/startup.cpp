@@ -2,6 +2,7 @@
 
 #include "editor/catalogue.h"
 #include "editor/menus.h"
+#include "editor/try_out.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "shared/palettes.h"
@@ -13,13 +14,17 @@ void startEditor(Editor& editor) {
     setGraphicsMode(editor.pc);
     loadGamePalette(editor.pc, "newpal.dat", PaletteNumbers::INTEGERS);
     editor.catalogue = readCatalogue(editor);
-    for (ObjectKind kind : {ObjectKind::BLOCK, ObjectKind::BACK, ObjectKind::COIN, ObjectKind::ENERGY,
-                            ObjectKind::BADDIE})
-        chooseGraphics(editor, kind);
-    editor.room = EditorRoom{};
-    editor.workPicture.fill(0);
-    editor.backdropPicture.fill(0);
-    loadChosenGraphics(editor);
+    // Back from trying the room in the game, the pictures and the room are the ones
+    // chosen and made before.
+    if (!resumeAfterTry(editor)) {
+        for (ObjectKind kind : {ObjectKind::BLOCK, ObjectKind::BACK, ObjectKind::COIN, ObjectKind::ENERGY,
+                                ObjectKind::BADDIE})
+            chooseGraphics(editor, kind);
+        editor.room = EditorRoom{};
+        editor.workPicture.fill(0);
+        editor.backdropPicture.fill(0);
+        loadChosenGraphics(editor);
+    }
     clearScreenText(editor.pc);
     mainMenu(editor);
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/game.h"
+#include "engine/try_out.h"
 #include "platform/console.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
@@ -49,6 +50,7 @@ void askQuit(Game& game) {
     if (!answer.empty() && answer[0] == 'Y') {
         stopMusic(pc, game.music);
         kitClose(pc);
+        if (game.trying) endTryOut(game, TRY_ENDED_BY_QUIT);
         endProgram(pc, 0);
     }
     applyTypedCommand(game, answer);

@@ -13,6 +13,7 @@
 #include "shared/limits.h"
 #include "shared/music.h"
 #include "shared/room_file.h"
+#include "shared/try_file.h"
 
 struct Pc;
 
@@ -173,6 +174,11 @@ struct Game {
     int16_t musicSix = 0;
     int16_t musicFive = 0;
     int16_t showDebugLine = 0;
+
+    // A room tried from the editor: it stands at its map position for the whole game,
+    // and the game hands back to the editor when it ends.
+    bool trying = false;
+    TryOut tryOut;
 
     // The trace of scripted runs, open for the whole run.
     std::unique_ptr<std::FILE, FileCloser> trace;

@@ -1,6 +1,7 @@
 #include "engine/game_over.h"
 
 #include "engine/game.h"
+#include "engine/try_out.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/kit.h"
@@ -15,6 +16,7 @@ void gameOver(Game& game) {
     print(pc, WORK_LAYER, 50, 96, "What is Your name ??", 121);
     print(pc, SCREEN_LAYER, 50, 96, "G  A  M  E     O  V  E  R", 121);
     pauseSeconds(pc, 5);
+    if (game.trying) endTryOutAtGameOver(game);
     locate(pc, 13, 25);
     removeKeyboard(pc);
     clearLayer(pc, SCREEN_LAYER, 0);

@@ -5,6 +5,7 @@
 #include "engine/game.h"
 #include "engine/room_music.h"
 #include "engine/room_state.h"
+#include "engine/try_out.h"
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
@@ -193,7 +194,7 @@ void readRoomSections(Game& game, RecordFile& file) {
 void loadRoom(Game& game) {
     clearRoomContent(game);
     skipOnFailure(game, [&] {
-        RecordFile file = openRecordFile(gameFolder(game.pc), game.level.roomDir + game.roomFileName, RecordMode::READ);
+        RecordFile file = openRecordFile(gameFolder(game.pc), roomFileOf(game), RecordMode::READ);
         readRoomSections(game, file);
         closeRecordFile(file);
     });

@@ -5,6 +5,7 @@
 #include "engine/main_loop.h"
 #include "engine/room_loading.h"
 #include "engine/trace.h"
+#include "engine/try_out.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/kit.h"
@@ -50,6 +51,7 @@ void startEngine(Game& game) {
     resetFixedTables(game);
     game.levelFileName = readLevelFileName(game);
     loadLevel(game, game.levelFileName);
+    startTryOut(game);
     loadRoom(game);
     installKeyboard(game.pc);
     runMainLoop(game);

@@ -169,15 +169,17 @@ Section sectionOf(const std::vector<GfxEntry>& images, const std::vector<Object>
 
 }  // namespace
 
+// In the order the editor writes its rooms, so that a demo room opened and saved again
+// in the editor comes back byte for byte.
 RoomFile roomFileOf(const RoomData& room) {
     RoomFile file;
     file.sections = {
         BackdropSection{room.backdrop},
         MusicSection{room.music, small(room.musicPeriod)},
-        sectionOf<BlockSection>(room.blockImages, room.blocks),
-        sectionOf<CoinSection>(room.coinImages, room.coins),
         sectionOf<BackSection>(room.backImages, room.backs),
+        sectionOf<BlockSection>(room.blockImages, room.blocks),
         sectionOf<EnergySection>(room.energyImages, room.energies),
+        sectionOf<CoinSection>(room.coinImages, room.coins),
         sectionOf<BaddieSection>(room.baddieImages, room.baddies),
         edgeSectionOf(room.edges),
     };

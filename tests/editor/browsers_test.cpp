@@ -53,7 +53,7 @@ TEST(ChooseBackdrop, BrowsesWithWrapAndShowsPictureAndPalette) {
         EXPECT_EQ(f.editor->room.backdropName, c.name) << c.keys;
         EXPECT_EQ(f.editor->backdropPicture[1234], c.colour) << c.keys;
         EXPECT_EQ(currentPalette(*f.pc)[0].r, 10 + c.colour) << c.keys;
-        EXPECT_EQ(f.screenAt(100, 100), 0) << c.keys;  // cleared on leaving
+        EXPECT_EQ(f.screenAt(100, 100), c.colour) << c.keys;  // the room on its backdrop, not a black screen
         EXPECT_TRUE(f.allTyped()) << c.keys;
     }
 }

@@ -123,7 +123,7 @@ TEST(PlaceBlocks, ShowsTheBlockBeingPlacedOnTheScreenAsOneFrame) {
     f.editor->backdropPicture.fill(7);
     f.type("6d\x1b");
     placeBlocks(*f.editor);
-    EXPECT_EQ(frameCount(*f.pc), 2);
+    EXPECT_EQ(frameCount(*f.pc), 3);  // on entering the slot, then after each key
     EXPECT_EQ(f.screenAt(5, 0), 2);
     EXPECT_EQ(f.screenAt(24, 19), 2);
     EXPECT_EQ(f.screenAt(4, 0), 7);

@@ -41,6 +41,13 @@ bool EditorFixture::allTyped() const { return pc->script.untimed.empty() && pc->
 
 uint8_t EditorFixture::screenAt(int x, int y) const { return screenPixels(*pc)[y * SCREEN_WIDTH + x]; }
 
+int EditorFixture::textPixelsInRow(int row) const {
+    int n = 0;
+    for (int y = (row - 1) * 8; y < row * 8; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) n += screenAt(x, y) == editor::TEXT_COLOUR;
+    return n;
+}
+
 std::string textImage(int width, int height, uint8_t colour, int words) {
     std::vector<int> items{width * 8, height};
     const int pixels = width * height;

@@ -25,6 +25,8 @@ struct EditorFixture {
     void typeLines(const std::vector<int>& numbers);
     bool allTyped() const;
     uint8_t screenAt(int x, int y) const;
+    // Pixels of the menus' text colour in a text row (1..25) of the screen.
+    int textPixelsInRow(int row) const;
 };
 
 // A text image file: a width x height image of one colour, zero-padded to words items.

@@ -4,6 +4,9 @@
 
 #include "editor/editor_helpers.h"
 #include "platform/error.h"
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+#include "shared/record_file.h"
 
 using namespace editor;
 
@@ -148,16 +151,12 @@ TEST(OpenRoom, OverwritesOnlyTheSlotsTheFileHolds) {
     EditorFixture f;
     Editor& e = *f.editor;
     for (int i = 1; i <= 5; ++i) e.room.baddies.at(i) = baddieAt(i, i, 1);
-    e.room.backdropName = "lake";
-    e.room.musicIndex = 3;
-    f.folder.write("test.dat", lines({"\"[backround]\"", "\"cave\"", "\"[midi]\"", "\"dusk\",70", "\"[bad]\"", "0", "2",
-                                      "90,0,1,0,0,0,1,0,0,0,0,0,0,0,0", "91,0,1,0,0,0,1,0,0,0,0,0,0,0,0"}));
+    f.folder.write("test.dat", lines({"\"[midi]\"", "\"\",70", "\"[bad]\"", "0", "2", "90,0,1,0,0,0,1,0,0,0,0,0,0,0,0",
+                                      "91,0,1,0,0,0,1,0,0,0,0,0,0,0,0"}));
     openRoom(e);
     EXPECT_EQ(e.room.baddies.at(1).startX, 90);
     EXPECT_EQ(e.room.baddies.at(2).startX, 91);
     for (int i = 3; i <= 5; ++i) EXPECT_EQ(e.room.baddies.at(i), baddieAt(i, i, 1)) << i;
-    EXPECT_EQ(e.room.backdropName, "lake");
-    EXPECT_EQ(e.room.musicIndex, 3);
     EXPECT_EQ(e.room.musicPeriod, 70);
 }
 
@@ -207,7 +206,7 @@ TEST(OpenRoom, ReadsAndDropsObjectsBeyondATable) {
     EXPECT_EQ(f.editor->room.blocks.at(1).x, 99);
 }
 
-TEST(OpenRoom, FailsWithTheSystemsMessages) {
+TEST(OpenRoom, AFileThatCannotBeReadLeavesTheRoomAndSaysWhyUntilAKey) {
     struct Case {
         const char* what;
         const char* text;  // nullptr: no file
@@ -217,16 +216,34 @@ TEST(OpenRoom, FailsWithTheSystemsMessages) {
         {"no test.dat", nullptr, "File not found"},
         {"a file ending inside a section", "\"[blocks]\"\r\n0\r\n2\r\n1,1,1\r\n", "Input past end of file"},
         {"a number beyond 16 bits", "\"[blocks]\"\r\n0\r\n1\r\n1,40000,1\r\n", "Overflow"},
+        {"edges ending in a group", "\"[blocks]\"\r\n0\r\n1\r\n7,7,1\r\n\"[edges]\"\r\n\"left\",2\r\n1,2\r\n",
+         "Input past end of file"},
     };
     for (const Case& c : cases) {
         EditorFixture f;
+        Editor& e = *f.editor;
+        e.room.blocks.at(1) = {-1, 60, 70, 2};
+        e.room.backdropName = "lake";
         if (c.text) f.folder.write("test.dat", c.text);
         try {
-            openRoom(*f.editor);
+            RecordFile file = openRecordFile(gameFolder(*f.pc), "test.dat", RecordMode::READ);
+            EditorRoom scratch;
+            bool backdrop = false;
+            readRoomInto(e, file, scratch, backdrop);
             ADD_FAILURE() << c.what;
-        } catch (const BasicError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.what;
+        } catch (const BasicError& failure) {
+            EXPECT_STREQ(failure.what(), c.message) << c.what;
         }
+
+        f.type("x1");
+        EXPECT_FALSE(openRoomFile(e, "test.dat")) << c.what;
+        EXPECT_EQ(e.room.blocks.at(1), (Block{-1, 60, 70, 2})) << c.what;
+        EXPECT_EQ(e.room.blocks.at(2).inUse, 0) << c.what;
+        EXPECT_EQ(e.room.backdropName, "lake") << c.what;
+        EXPECT_EQ(f.pc->title.line, std::string("cannot open test.dat: ") + c.message) << c.what;
+        EXPECT_EQ(f.pc->script.untimed.size(), 1u) << c.what << ": one key ends the notice";
+        EXPECT_GT(f.textPixelsInRow(1), 0) << c.what << ": the file's name at the top";
+        EXPECT_GT(f.textPixelsInRow(2), 0) << c.what << ": the message under it";
     }
 }
 
@@ -234,11 +251,8 @@ TEST(OpenRoom, EndsOnFilesOfStrayCharacters) {
     for (const char* text : {"", "   ", "\n\n\n", ",,,,", "\r\n\r\n", "\"[bad]\"\r\n-5\r\n-5\r\n", "\"", "x,y,z"}) {
         EditorFixture f;
         f.folder.write("test.dat", text);
-        try {
-            openRoom(*f.editor);
-        } catch (const BasicError& e) {
-            EXPECT_STREQ(e.what(), "Input past end of file") << text;
-        }
+        f.type("x");  // ends a notice, should there be one
+        openRoom(*f.editor);
         EXPECT_EQ(f.editor->room.baddies.at(1).inUse, 0) << text;
     }
 }
