@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/browsers.h"
+#include "editor/canvas.h"
+#include "editor/catalogue.h"
 #include "editor/editor_helpers.h"
+#include "platform/display.h"
 #include "platform/error.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
@@ -255,4 +259,202 @@ TEST(OpenRoom, EndsOnFilesOfStrayCharacters) {
         openRoom(*f.editor);
         EXPECT_EQ(f.editor->room.baddies.at(1).inUse, 0) << text;
     }
+}
+
+namespace {
+
+// A catalogue of two backdrops "a" and "b" (pictures of colours 1 and 2, palettes giving
+// entry 0 a red of 11 and 12) and two songs "caves" and "dusk".
+struct CatalogueFixture : EditorFixture {
+    CatalogueFixture() {
+        Catalogue& c = editor->catalogue;
+        c.backdropDir = "bd\\";
+        c.backdropNames.count = 2;
+        for (int i = 1; i <= 2; ++i) {
+            const std::string name(1, char('a' + i - 1));
+            c.backdropNames.names.at(i) = name;
+            std::string picture = {char(0xFD), 0, 0, 0, 0, char(0x00), char(0xFA)};
+            folder.write("bd/" + name + ".bin", picture + std::string(64000, char(i)));
+            std::string palette = std::to_string(10 + i) + "\r\n";
+            for (int e = 1; e <= 82; ++e) palette += "-1\r\n";
+            folder.write("bd/" + name + ".pal", palette);
+        }
+        c.musicNames.count = 2;
+        c.musicNames.names.at(1) = "caves";
+        c.musicNames.numbers.at(1) = 55;
+        c.musicNames.names.at(2) = "dusk";
+        c.musicNames.numbers.at(2) = 70;
+    }
+    // The "[backround]" and "[midi]" records of the room as saved now.
+    std::string savedHead() {
+        saveRoom(*editor);
+        const std::string text = folder.read("test.dat");
+        return text.substr(0, text.find("\"[back]\""));
+    }
+};
+
+}  // namespace
+
+TEST(OpenRoom, TakesTheRoomsBackdropAndMusicAndSavesThemBack) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* backdrop;
+        uint8_t picture;  // backdropPicture after the open
+        int red;          // palette entry 0
+        int musicIndex;
+        std::string saved;
+    };
+    const std::string before = lines({"\"[backround]\"", "\"a\"", "\"[midi]\"", "\"caves\",55"});
+    const Case cases[] = {
+        {"a listed backdrop and song", lines({"\"[backround]\"", "\"b\"", "\"[midi]\"", "\"dusk\",3"}), "b", 2, 12, 2,
+         lines({"\"[backround]\"", "\"b\"", "\"[midi]\"", "\"dusk\",3"})},
+        {"no backdrop, no song", lines({"\"[backround]\"", "\"\"", "\"[midi]\"", "\"\",0"}), "", 0, 11, 0,
+         lines({"\"[backround]\"", "\"\"", "\"[midi]\"", "\"\",0"})},
+        {"a song the catalogue does not list is written back", lines({"\"[midi]\"", "\"storm\",30"}), "a", 1, 11, 0,
+         lines({"\"[backround]\"", "\"a\"", "\"[midi]\"", "\"storm\",30"})},
+        {"a room without the sections keeps them", lines({"\"[bad]\"", "0", "0"}), "a", 1, 11, 1, before},
+    };
+    for (const Case& c : cases) {
+        CatalogueFixture f;
+        Editor& e = *f.editor;
+        f.folder.write("test.dat", before);
+        openRoom(e);  // the room had backdrop "a" and "caves"
+        f.folder.write("test.dat", c.text);
+        openRoom(e);
+        EXPECT_EQ(e.room.backdropName, c.backdrop) << c.what;
+        EXPECT_EQ(e.backdropPicture[32000], c.picture) << c.what;
+        EXPECT_EQ(currentPalette(*f.pc)[0].r, c.red) << c.what;
+        EXPECT_EQ(e.room.musicIndex, c.musicIndex) << c.what;
+        EXPECT_EQ(f.savedHead(), c.saved) << c.what;
+        EXPECT_TRUE(f.allTyped()) << c.what;
+    }
+}
+
+TEST(OpenRoom, ShowsTheOpenedRoomOnItsBackdropInTheEditors) {
+    CatalogueFixture f;
+    f.folder.write("test.dat", lines({"\"[backround]\"", "\"b\""}));
+    openRoom(*f.editor);
+    composeRoom(*f.editor);
+    EXPECT_EQ(f.editor->workPicture[100 * 320 + 100], 2);
+}
+
+TEST(OpenRoom, ABackdropThatCannotBeLoadedLeavesTheRoomOpenOnBlack) {
+    CatalogueFixture f;
+    std::filesystem::remove(f.folder.path / "bd" / "b.bin");
+    f.folder.write("test.dat", lines({"\"[backround]\"", "\"b\"", "\"[blocks]\"", "0", "1", "5,6,1"}));
+    f.type(" ");
+    EXPECT_TRUE(openRoomFile(*f.editor, "test.dat"));
+    EXPECT_EQ(f.editor->room.backdropName, "b");  // kept, so a save writes it back
+    EXPECT_EQ(f.editor->room.blocks.at(1).x, 5);
+    EXPECT_EQ(f.editor->backdropPicture[32000], 0);
+    EXPECT_EQ(f.pc->title.line, "backdrop b cannot be shown: File not found");
+    EXPECT_TRUE(f.allTyped());
+}
+
+TEST(OpenRoom, TheMusicBrowserForgetsASongTheCatalogueDoesNotList) {
+    CatalogueFixture f;
+    f.folder.write("test.dat", lines({"\"[midi]\"", "\"storm\",30"}));
+    openRoom(*f.editor);
+    f.type(" ");
+    chooseMusic(*f.editor);
+    EXPECT_EQ(f.savedHead(), lines({"\"[backround]\"", "\"\"", "\"[midi]\"", "\"caves\",30"}));
+}
+
+TEST(OpenRoom, KeepsTheEdgesAndSavesThemBackAfterTheBaddies) {
+    struct Case {
+        const char* what;
+        std::string edges;
+    };
+    const Case cases[] = {
+        {"four groups", lines({"\"[edges]\"", "\"left\",1", "120,168", "\"right\",0", "\"up\",2", "10,40", "200,230",
+                               "\"down\",0"})},
+        {"groups in another order", lines({"\"[edges]\"", "\"down\",1", "5,50", "\"up\",0", "\"left\",0", "\"right\",0"})},
+        {"a group of no edge's name", lines({"\"[edges]\"", "\"left\",0", "\"north\"", "\"up\",0", "\"down\",0"})},
+    };
+    for (const Case& c : cases) {
+        EditorFixture f;
+        chooseOneOfEach(*f.editor);
+        saveRoom(*f.editor);
+        const std::string plain = f.folder.read("test.dat");
+        // The editor's own room with the section first: it comes back at the end.
+        EditorFixture g;
+        chooseOneOfEach(*g.editor);
+        g.folder.write("test.dat", c.edges + plain);
+        openRoom(*g.editor);
+        saveRoom(*g.editor);
+        EXPECT_EQ(g.folder.read("test.dat"), plain + c.edges) << c.what;
+    }
+}
+
+TEST(ChooseGraphics, ABaddieKindWithoutFramesCannotBeTaken) {
+    EditorFixture f;
+    Editor& e = *f.editor;
+    e.catalogue.spriteDir = "spr\\";
+    e.catalogue.baddieNames.count = 2;
+    e.catalogue.baddieNames.names.at(1) = "none";
+    e.catalogue.baddieNames.names.at(2) = "bat";
+    f.folder.write("spr/none", "0,0\r\n" + textImage(4, 4, 1, 605));
+    f.folder.write("spr/bat", baddieFile(3, 40));
+    f.type(" 6 \r");  // space on the kind without frames, then on the bat
+    chooseGraphics(e, ObjectKind::BADDIE);
+    ASSERT_EQ(e.choice.baddieKindCount, 1);
+    EXPECT_EQ(e.choice.baddieKinds.at(1).name, "bat");
+
+    // And what it saves reads back.
+    loadChosenGraphics(e);
+    e.room.baddies.at(1).inUse = -1;
+    saveRoom(e);
+    EditorFixture g;
+    std::filesystem::copy_file(f.folder.path / "test.dat", g.folder.path / "test.dat");
+    EXPECT_TRUE(openRoomFile(*g.editor, "test.dat"));
+    EXPECT_EQ(g.editor->room.baddies.at(1).inUse, -1);
+}
+
+namespace {
+
+// The chosen pictures a room's image lists name, in their order.
+void chooseAsTheRoomLists(Editor& e, const RoomFile& room) {
+    for (const RoomSection& section : room.sections) {
+        auto choose = [&](ChosenPictures& pictures, const std::vector<GfxEntry>& images) {
+            for (const GfxEntry& image : images) {
+                pictures.count += 1;
+                pictures.names.at(pictures.count) = image.name;
+            }
+        };
+        if (auto* s = std::get_if<BlockSection>(&section)) choose(e.choice.blocks, s->images);
+        if (auto* s = std::get_if<BackSection>(&section)) choose(e.choice.backItems, s->images);
+        if (auto* s = std::get_if<CoinSection>(&section)) choose(e.choice.coins, s->images);
+        if (auto* s = std::get_if<EnergySection>(&section)) choose(e.choice.energyItems, s->images);
+        if (auto* s = std::get_if<BaddieSection>(&section))
+            for (const GfxEntry& image : s->images) {
+                e.choice.baddieKindCount += 1;
+                e.choice.baddieKinds.at(e.choice.baddieKindCount).name = image.name;
+            }
+    }
+}
+
+}  // namespace
+
+TEST(OpenRoom, EveryDemoRoomOpenedAndSavedComesBackByteForByte) {
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(BRANNOCH_BINARY_DIR) / "game";
+    if (!fs::exists(game / "rooms")) GTEST_SKIP() << "no demo game built in " << game;
+    int rooms = 0;
+    for (const auto& entry : fs::directory_iterator(game / "rooms")) {
+        const std::string name = "rooms\\" + entry.path().filename().string();
+        EditorFixture f;
+        Editor& e = *f.editor;
+        fs::copy(game, f.folder.path, fs::copy_options::recursive | fs::copy_options::skip_symlinks);
+        e.catalogue = readCatalogue(e);
+        RecordFile file = openRecordFile(gameFolder(*f.pc), name, RecordMode::READ);
+        chooseAsTheRoomLists(e, readRoomFile(file, FailurePolicy::STOP));
+        loadChosenGraphics(e);
+        ASSERT_TRUE(openRoomFile(e, name)) << name;
+        saveRoomFile(e, "temp\\again.dat");
+        EXPECT_EQ(f.folder.read("temp/again.dat"), f.folder.read("rooms/" + entry.path().filename().string())) << name;
+        EXPECT_FALSE(e.shownBackdrop.empty()) << name << " is shown on its backdrop";
+        rooms += 1;
+    }
+    EXPECT_GT(rooms, 0);
 }
