@@ -52,24 +52,23 @@ std::string openingsText(const EditorRoom& room, int edge) {
     return text;
 }
 
+// Two lines across the middle of the room, so that its border, where the marks are,
+// stays in view.
+constexpr int TEXT_ROW = 11;
+
 void showEdges(Editor& editor) {
     composeRoom(editor);
     drawEdgeMarks(editor.workPicture.data(), editor.room);
     copyToScreenInRetrace(editor, editor.workPicture.data());
     Pc& pc = editor.pc;
     setTextColour(pc, TEXT_COLOUR);
-    int row = 3;
-    auto line = [&](const std::string& text) {
-        locate(pc, row++, 3);
-        consolePrint(pc, text);
-    };
-    line("Edges, marked as the game marks them");
-    for (int edge = 1; edge <= 4; ++edge) {
-        std::string label = std::to_string(edge) + ". " + EDGE_LABELS[edge];
-        label.resize(10, ' ');
-        line(label + openingsText(editor.room, edge));
-    }
-    line("0. Back");
+    locate(pc, TEXT_ROW, 1);
+    consolePrint(pc, "Edges: 1 left 2 right 3 up 4 down 0 back");
+    std::string values;
+    for (int edge = 1; edge <= 4; ++edge)
+        values += std::string(edge == 1 ? "" : " ") + EDGE_LABELS[edge][0] + " " + openingsText(editor.room, edge);
+    locate(pc, TEXT_ROW + 1, 1);
+    consolePrint(pc, values.substr(0, 40));
     presentScreen(pc);
     setTitleLine(pc, edgesTitle(editor));
 }
@@ -82,15 +81,14 @@ void askOpening(Editor& editor, int edge) {
     const std::string axis = alongY ? "y" : "x";
     showEdges(editor);
     setTextColour(pc, TEXT_COLOUR);
-    locate(pc, 10, 3);
-    consolePrint(pc, std::string(EDGE_LABELS[edge]) + ": passable where from < " + axis + " < to");
-    locate(pc, 11, 3);
+    locate(pc, TEXT_ROW + 2, 1);
+    consolePrint(pc, std::string(EDGE_LABELS[edge]) + ": open where from < " + axis + " < to");
+    locate(pc, TEXT_ROW + 3, 1);
     consolePrint(pc, "0 and 0 for none");
-    locate(pc, 12, 3);
+    locate(pc, TEXT_ROW + 4, 1);
     setTitleLine(pc, std::string(EDGE_GROUP_NAMES[edge]) + " edge: the player passes where from < " + axis +
                          " < to; 0 and 0 for none");
     const int16_t from = inputInteger(pc, "from " + axis);
-    locate(pc, 13, 3);
     const int16_t to = inputInteger(pc, "to " + axis);
     if (to > from + 1) setOpenings(editor.room, edge, {{from, to}});
     else setOpenings(editor.room, edge, {});

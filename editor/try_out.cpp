@@ -64,10 +64,11 @@ void showTry(Editor& editor, const TryPlan& plan, const std::vector<uint8_t>& pl
     if (player.empty()) drawOutline(screenPixels(editor.pc), x, y, PLAYER_WIDTH, PLAYER_HEIGHT, OUTLINE_COLOUR);
     Pc& pc = editor.pc;
     setTextColour(pc, TEXT_COLOUR);
-    locate(pc, 3, 3);
-    consolePrint(pc, "Try: Enter plays, Escape goes back");
-    locate(pc, 4, 3);
-    consolePrint(pc, "8 2 4 6 move the player, L to start");
+    // Across the middle of the room, so that its border with the edge marks stays in view.
+    locate(pc, 12, 2);
+    consolePrint(pc, "Try it: Enter plays, Escape goes back");
+    locate(pc, 13, 2);
+    consolePrint(pc, "8 2 4 6 move the player, L: the start");
     presentScreen(pc);
     const bool atStart = x == plan.level.info.playerStartX && y == plan.level.info.playerStartY;
     setTitleLine(pc, "try " + plan.file + " as room " + std::to_string(plan.column) + "," + std::to_string(plan.row) +
@@ -192,6 +193,7 @@ bool resumeAfterTry(Editor& editor) {
         RecordFile file = openRecordFile(folder, SESSION_FILE, RecordMode::READ);
         readSession(file, editor);
         closeRecordFile(file);
+        removeDosFile(folder, SESSION_FILE);
     } catch (const BasicError& failure) {
         editor.room = EditorRoom{};
         editor.choice = GraphicsChoice{};
