@@ -85,6 +85,38 @@ void writeFixtureGame(const TempDir& test, const FixtureLevel& level) {
     dir.write("level.dat", records([&](RecordFile& f) { writeLevelFile(f, file); }));
 }
 
+void writeEditorPictures(const TempDir& dir, bool withBackdropAndMusic) {
+    const std::string extras = withBackdropAndMusic ? "\"[midi]\",1,\"tune\",30\r\n\"[backround]\",1,\"sky\"\r\n"
+                                                    : "\"[midi]\",0\r\n\"[backround]\",0\r\n";
+    dir.write("files.lib",
+              "\"PATH\",\"gfx\\\",\"spr\\\",\"backdrop\\\",\"music\\\"\r\n\"[back]\",1,\"bush\"\r\n"
+              "\"[blocks]\",1,\"stone\"\r\n\"[bad]\",1,\"bat\",2\r\n\"[coins]\",1,\"coin\"\r\n"
+              "\"[energy]\",1,\"heart\"\r\n" + extras);
+    struct Kind {
+        const char* name;
+        Picture picture;
+        int words;
+    };
+    const Kind kinds[] = {{"stone", solidPicture(20, 20, RED), SLOT_WORDS_TILE},
+                          {"bush", solidPicture(40, 40, MAGENTA), SLOT_WORDS_BACK},
+                          {"coin", solidPicture(10, 10, GREEN), SLOT_WORDS_SMALL},
+                          {"heart", solidPicture(20, 20, BLUE), SLOT_WORDS_TILE}};
+    for (const Kind& k : kinds) {
+        dir.write(std::string("gfx/") + k.name, textImage({k.picture}, k.words));
+        dir.write(std::string("tiles/") + k.name, binaryImage({k.picture}, k.words));
+    }
+    const std::vector<Picture> bat(2, solidPicture(20, 12, YELLOW));
+    dir.write("spr/bat", textImage(bat, SLOT_WORDS_SPRITE, true));
+    dir.write("sprites/bat", binaryImage(bat, SLOT_WORDS_SPRITE));
+    if (withBackdropAndMusic) {
+        const std::string header = {char(0xFD), 0, 0, 0, 0, char(0x00), char(0xFA)};
+        dir.write("backdrop/sky.bin", header + std::string(PICTURE_BYTES, char(CYAN)));
+        std::string palette;
+        for (int entry = 0; entry <= 82; ++entry) palette += "-1\r\n";
+        dir.write("backdrop/sky.pal", palette);
+    }
+}
+
 int Screenshot::count(int x, int y, int w, int h, uint8_t entry) const {
     const uint32_t want = colourOf(entry);
     int n = 0;

@@ -23,6 +23,12 @@ struct FixtureLevel {
 };
 void writeFixtureGame(const TempDir& dir, const FixtureLevel& level = {});
 
+// The editor's catalogue and text pictures, and the game's binary ones under the same
+// names: a red block "stone", a magenta bush, a green coin, a blue heart and a yellow bat
+// of two frames; with a backdrop "sky" (all cyan, its palette changing nothing) and a
+// song "tune" (repeating every 30 s) when asked.
+void writeEditorPictures(const TempDir& dir, bool withBackdropAndMusic = false);
+
 // A w x h picture of one colour.
 Picture solidPicture(int w, int h, uint8_t colour);
 // A binary image file of the frames, each in a slot of slotWords words.

@@ -15,31 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The editor's catalogue and text pictures, and the game's binary ones under the same
-// names: a red block, a magenta bush, a green coin, a blue heart and a yellow bat.
-void writePictures(const TempDir& dir) {
-    dir.write("files.lib",
-              "\"PATH\",\"gfx\\\",\"spr\\\",\"backdrop\\\",\"music\\\"\r\n\"[back]\",1,\"bush\"\r\n"
-              "\"[blocks]\",1,\"stone\"\r\n\"[bad]\",1,\"bat\",2\r\n\"[coins]\",1,\"coin\"\r\n"
-              "\"[energy]\",1,\"heart\"\r\n\"[midi]\",0\r\n\"[backround]\",0\r\n");
-    struct Kind {
-        const char* name;
-        Picture picture;
-        int words;
-    };
-    const Kind kinds[] = {{"stone", solidPicture(20, 20, RED), SLOT_WORDS_TILE},
-                          {"bush", solidPicture(40, 40, MAGENTA), SLOT_WORDS_BACK},
-                          {"coin", solidPicture(10, 10, GREEN), SLOT_WORDS_SMALL},
-                          {"heart", solidPicture(20, 20, BLUE), SLOT_WORDS_TILE}};
-    for (const Kind& k : kinds) {
-        dir.write(std::string("gfx/") + k.name, textImage({k.picture}, k.words));
-        dir.write(std::string("tiles/") + k.name, binaryImage({k.picture}, k.words));
-    }
-    const std::vector<Picture> bat(2, solidPicture(20, 12, YELLOW));
-    dir.write("spr/bat", textImage(bat, SLOT_WORDS_SPRITE, true));
-    dir.write("sprites/bat", binaryImage(bat, SLOT_WORDS_SPRITE));
-}
-
 std::string keys(char key, int times) { return std::string(static_cast<size_t>(times), key); }
 
 }  // namespace
@@ -47,7 +22,7 @@ std::string keys(char key, int times) { return std::string(static_cast<size_t>(t
 TEST(RoomContract, ARoomTheEditorPlacesIsTheRoomTheGamePlays) {
     TempDir dir;
     writeFixtureGame(dir);
-    writePictures(dir);
+    writeEditorPictures(dir);
     // One picture of each kind; then a block at (150, 100), the bush at (60, 40), a coin
     // of 250 at (100, 175), an energy item of 40 at (199, 174) (it starts at 4, 4) and a
     // standing bat taking 1 at (250, 150); saved to "test.dat".
