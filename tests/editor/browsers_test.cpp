@@ -5,6 +5,7 @@
 #include "editor/editor_helpers.h"
 #include "platform/display.h"
 #include "platform/error.h"
+#include "platform/pc_internal.h"
 
 using namespace editor;
 
@@ -117,5 +118,24 @@ TEST(ChooseMusic, MakesTheFirstEntryTheRoomsMusicAndTakesThePeriodOfTheOneHeard)
         EXPECT_EQ(e.room.musicIndex, c.index) << c.keys;
         EXPECT_EQ(e.room.musicPeriod, c.period) << c.keys;
         EXPECT_TRUE(f.allTyped()) << c.keys;
+    }
+}
+
+TEST(ChooseBackdrop, TheLeftAndRightArrowsBrowseAsFourAndSix) {
+    struct Case {
+        std::vector<int> scanCodes;
+        const char* name;
+    };
+    const int LEFT = 75, RIGHT = 77, UP = 72;
+    const Case cases[] = {{{LEFT}, "c"}, {{RIGHT, RIGHT}, "b"}, {{UP, RIGHT}, "a"}};
+    for (const Case& c : cases) {
+        BackdropFixture f;
+        for (int code : c.scanCodes) {
+            pressKey(*f.pc, code);
+            releaseKey(*f.pc, code);
+        }
+        f.type(" ");
+        chooseBackdrop(*f.editor);
+        EXPECT_EQ(f.editor->room.backdropName, c.name) << c.name;
     }
 }

@@ -5,6 +5,7 @@
 #include "editor/editor_helpers.h"
 #include "editor/object_editors.h"
 #include "platform/pc.h"
+#include "platform/pc_internal.h"
 
 using namespace editor;
 
@@ -162,4 +163,39 @@ TEST(ComposeRoom, DrawsTheTablesInOrderOverTheBackdrop) {
     EXPECT_EQ(workAt(e, 40, 40), 7);
     EXPECT_EQ(workAt(e, 0, 0), 7);
     EXPECT_EQ(f.screenAt(10, 10), 0);  // composing leaves the screen alone
+}
+
+TEST(PlaceBlocks, TheArrowKeysMoveAsTheDigitsDo) {
+    struct Case {
+        std::vector<int> scanCodes;
+        int x, y;
+    };
+    const int UP = 72, DOWN = 80, LEFT = 75, RIGHT = 77, HOME = 71;
+    const Case cases[] = {
+        {{RIGHT, RIGHT, DOWN}, 10, 5}, {{LEFT}, 300, 0}, {{UP}, 0, 200}, {{HOME, RIGHT}, 5, 0},
+    };
+    for (const Case& c : cases) {
+        BlockFixture f;
+        for (int code : c.scanCodes) {
+            pressKey(*f.pc, code);
+            releaseKey(*f.pc, code);
+        }
+        f.type("\r\x1b");
+        placeBlocks(*f.editor);
+        EXPECT_EQ(f.block(1).x, c.x) << c.x << "," << c.y;
+        EXPECT_EQ(f.block(1).y, c.y) << c.x << "," << c.y;
+    }
+}
+
+TEST(PlaceBlocks, ShowsTheRoomAndTheNewBlockAtOnceOnEnteringASlot) {
+    BlockFixture f;
+    f.editor->backdropPicture.fill(7);
+    f.block(1) = {-1, 100, 100, 3};
+    f.block(2) = {0, 40, 60, 2};
+    f.type("\x1b");
+    placeBlocks(*f.editor);
+    EXPECT_EQ(frameCount(*f.pc), 1);
+    EXPECT_EQ(f.screenAt(100, 100), 3);  // the room
+    EXPECT_EQ(f.screenAt(40, 60), 2);    // the block of the free slot, where it starts
+    EXPECT_EQ(f.screenAt(0, 0), 7);
 }

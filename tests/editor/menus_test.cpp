@@ -122,3 +122,28 @@ TEST(DrawOutline, ClipsToTheScreen) {
     EXPECT_EQ(screen[199 * 320 + 4], 9);
     EXPECT_EQ(screen[196 * 320 + 2], 0);
 }
+
+TEST(Menus, AFailedOpenKeepsTheRoomAndGoesBackToTheMainMenuOnAKey) {
+    EditorFixture f;
+    Editor& e = *f.editor;
+    e.room.blocks.at(1) = {-1, 60, 70, 1};
+    f.type("3");   // no test.dat
+    f.type("q");   // the key that ends the notice
+    f.type("0");
+    EXPECT_EQ(endingStatus([&] { mainMenu(e); }), 0);
+    EXPECT_EQ(e.room.blocks.at(1), (Block{-1, 60, 70, 1}));
+    EXPECT_TRUE(f.allTyped());
+}
+
+TEST(Menus, TheMainMenusOwnEntriesComeBackToIt) {
+    EditorFixture f;
+    // Edges and back; a level room with no level, said and passed with a key; a try with
+    // no level, the same.
+    f.type("40");
+    f.type("5 ");
+    f.type("6 ");
+    f.type("0");
+    EXPECT_EQ(endingStatus([&] { mainMenu(*f.editor); }), 0);
+    EXPECT_TRUE(f.allTyped());
+    EXPECT_FALSE(f.editor->room.hasEdges);
+}
