@@ -127,7 +127,7 @@ TEST(ChooseBackdrop, TheLeftAndRightArrowsBrowseAsFourAndSix) {
         const char* name;
     };
     const int LEFT = 75, RIGHT = 77, UP = 72;
-    const Case cases[] = {{{LEFT}, "c"}, {{RIGHT, RIGHT}, "b"}, {{UP, RIGHT}, "a"}};
+    const Case cases[] = {{{LEFT}, "c"}, {{RIGHT, RIGHT}, "c"}, {{UP, RIGHT}, "b"}};  // Up browses nothing
     for (const Case& c : cases) {
         BackdropFixture f;
         for (int code : c.scanCodes) {
