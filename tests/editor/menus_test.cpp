@@ -147,3 +147,15 @@ TEST(Menus, TheMainMenusOwnEntriesComeBackToIt) {
     EXPECT_TRUE(f.allTyped());
     EXPECT_FALSE(f.editor->room.hasEdges);
 }
+
+TEST(DeleteItems, TheTitleLineNamesTheObjectAndWhatAKeyDoes) {
+    EditorFixture f;
+    Editor& e = *f.editor;
+    e.room.coins.at(3) = {-1, 15, 25, 1, 5};
+    f.type("\x1b");
+    deleteItems(e, e.room.coins, 10, 10, false);
+    EXPECT_EQ(f.pc->title.line, "delete cash 3 at 15,25? y frees it, n keeps it");
+    f.type("y\x1b");
+    deleteItems(e, e.room.coins, 10, 10, false);
+    EXPECT_EQ(f.pc->title.line, "cash 3 at 15,25 freed");
+}
