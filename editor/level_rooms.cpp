@@ -95,7 +95,7 @@ void levelRoom(Editor& editor) {
         level = readPlayedLevel(editor, name);
     } catch (const BasicError& failure) {
         setTitleLine(pc, "cannot read the level " + name + ": " + failure.what());
-        showNotice(editor, {name, failure.what(), "", "There is no level to take rooms from."});
+        showNotice(editor, {"Cannot read the level " + name, failure.what(), "", "There is no level to take rooms from."});
         return;
     }
     if (columnsOf(level) < 1 || rowsOf(level) < 1) {
@@ -129,7 +129,7 @@ void levelRoom(Editor& editor) {
                 editor.place = RoomPlace{column, row, file};
             } catch (const BasicError& failure) {
                 setTitleLine(pc, "cannot save " + file + ": " + failure.what());
-                showNotice(editor, {file, failure.what(), "", "Nothing was saved."});
+                showNotice(editor, {"Cannot save " + file, failure.what(), "", "Nothing was saved."});
             }
             return;
         }

@@ -183,7 +183,7 @@ bool openRoomFile(Editor& editor, const std::string& dosName) {
         closeRecordFile(file);
     } catch (const BasicError& failure) {
         setTitleLine(editor.pc, "cannot open " + dosName + ": " + failure.what());
-        showNotice(editor, {dosName, failure.what(), "", "The room stays as it was."});
+        showNotice(editor, {"Cannot open " + dosName, failure.what(), "", "The room stays as it was."});
         return false;
     }
     editor.room = room;

@@ -88,7 +88,7 @@ bool prepareTry(Editor& editor, const TryPlan& plan, int16_t x, int16_t y) {
     try {
         saveRoomFile(editor, plan.file);
     } catch (const BasicError& failure) {
-        showNotice(editor, {plan.file, failure.what(), "", "Nothing was saved, nothing tried."});
+        showNotice(editor, {"Cannot save " + plan.file, failure.what(), "", "Nothing was saved, nothing tried."});
         return false;
     }
     editor.tryX = x;
@@ -99,7 +99,7 @@ bool prepareTry(Editor& editor, const TryPlan& plan, int16_t x, int16_t y) {
         writeRecords(editor, TRY_OUT_FILE,
                      [&](RecordFile& f) { writeTryOut(f, TryOut{plan.file, plan.column, plan.row, x, y}); });
     } catch (const BasicError& failure) {
-        showNotice(editor, {"temp\\", failure.what(), "", "The room is saved but cannot be tried."});
+        showNotice(editor, {"Cannot write in temp\\", failure.what(), "", "The room is saved but cannot be tried."});
         return false;
     }
     return true;
@@ -130,7 +130,7 @@ void tryRoom(Editor& editor) {
         plan.level = readPlayedLevel(editor, plan.levelName);
     } catch (const BasicError& failure) {
         setTitleLine(pc, "cannot read the level " + plan.levelName + ": " + failure.what());
-        showNotice(editor, {plan.levelName, failure.what(), "", "There is no level to try the room in."});
+        showNotice(editor, {"Cannot read the level " + plan.levelName, failure.what(), "", "There is no level to try the room in."});
         return;
     }
     const LevelInfo& info = plan.level.info;
@@ -161,11 +161,13 @@ void tryRoom(Editor& editor) {
             if (!prepareTry(editor, plan, x, y)) return;
             replaceProgram(pc, GAME_PROGRAM, "");
             // Still here: the game could not be started, and must not find the request later.
-            try {
-                removeDosFile(gameFolder(pc), TRY_OUT_FILE);
-            } catch (const BasicError&) {
+            for (const char* file : {TRY_OUT_FILE, SESSION_FILE}) {
+                try {
+                    removeDosFile(gameFolder(pc), file);
+                } catch (const BasicError&) {
+                }
             }
-            showNotice(editor, {GAME_PROGRAM, "The game cannot be started.", "", "The room is saved."});
+            showNotice(editor, {"Cannot start the game " + std::string(GAME_PROGRAM), "", "The room is saved."});
             return;
         } else {
             continue;
