@@ -445,25 +445,15 @@ bool chooseAsTheRoomLists(Editor& e, const RoomFile& room) {
     return all;
 }
 
-// The room's records without its picture lists.
-RoomFile withoutPictureLists(RoomFile room) {
-    for (RoomSection& section : room.sections)
-        std::visit([](auto& s) {
-            if constexpr (requires { s.images; }) s.images.clear();
-        }, section);
-    return room;
-}
-
 }  // namespace
 
-// A room whose pictures the editor can all choose comes back byte for byte; one with
-// more pictures of a kind than an author can choose (the demo's first room has three
-// baddie kinds) comes back with every object, and the lists of the pictures chosen.
+// Every demo room uses no more pictures of a kind than an author can choose, so it can be
+// opened and saved in the editor and comes back byte for byte.
 TEST(OpenRoom, EveryDemoRoomOpenedAndSavedComesBack) {
     namespace fs = std::filesystem;
     const fs::path game = fs::path(BRANNOCH_BINARY_DIR) / "game";
     if (!fs::exists(game / "rooms")) GTEST_SKIP() << "no demo game built in " << game;
-    int whole = 0;
+    int rooms = 0;
     for (const auto& entry : fs::directory_iterator(game / "rooms")) {
         const std::string file = entry.path().filename().string();
         const std::string name = "rooms\\" + file;
@@ -473,18 +463,13 @@ TEST(OpenRoom, EveryDemoRoomOpenedAndSavedComesBack) {
         e.catalogue = readCatalogue(e);
         RecordFile original = openRecordFile(gameFolder(*f.pc), name, RecordMode::READ);
         const RoomFile read = readRoomFile(original, FailurePolicy::STOP);
-        const bool all = chooseAsTheRoomLists(e, read);
+        EXPECT_TRUE(chooseAsTheRoomLists(e, read)) << name << " has more pictures of a kind than an author can choose";
         loadChosenGraphics(e);
         ASSERT_TRUE(openRoomFile(e, name)) << name;
         saveRoomFile(e, "temp\\again.dat");
         EXPECT_FALSE(e.shownBackdrop.empty()) << name << " is shown on its backdrop";
-        if (all) {
-            EXPECT_EQ(f.folder.read("temp/again.dat"), f.folder.read("rooms/" + file)) << name;
-            whole += 1;
-        } else {
-            RecordFile again = openRecordFile(gameFolder(*f.pc), "temp\\again.dat", RecordMode::READ);
-            EXPECT_EQ(withoutPictureLists(readRoomFile(again, FailurePolicy::STOP)), withoutPictureLists(read)) << name;
-        }
+        EXPECT_EQ(f.folder.read("temp/again.dat"), f.folder.read("rooms/" + file)) << name;
+        rooms += 1;
     }
-    EXPECT_GT(whole, 0);
+    EXPECT_GT(rooms, 0);
 }
