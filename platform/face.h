@@ -82,6 +82,12 @@ enum class PixelOrder { RGBA_BYTES, ARGB_WORDS };
 int viewWidth(const ScreenView& view);
 int viewHeight(const ScreenView& view);
 void expandView(const ScreenView& view, uint32_t* pixels, PixelOrder order);
+// The same a row at a time, for faces that draw only what changed: the palette's 256
+// colours (through the pixel mask), and one row of the picture through them. A row the
+// paused mark crosses needs the whole row; any other graphics row is colours[index].
+void viewColours(const ScreenView& view, PixelOrder order, uint32_t* colours);
+void expandViewRow(const ScreenView& view, const uint32_t* colours, int y, uint32_t* row, PixelOrder order);
+bool viewRowMarked(const ScreenView& view, int y);
 
 // Where a picture goes in a window's output: centred in the largest rectangle of the
 // display's shape (4:3, or 16:10 without the aspect correction). factor is the whole

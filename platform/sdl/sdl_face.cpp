@@ -68,12 +68,14 @@ const Face SDL_FACE = {
 
 const Face* windowFace() { return &SDL_FACE; }
 
-void uploadScreenToWindow(Pc& pc) {
+void resizeWindow(Pc& pc, int width, int height) {
     SdlFace* face = stateOf(pc);
-    if (!face) return;
-    ScreenView view;
-    view.pixels = pc.display.screen.data();
-    view.palette = &pc.display.palette;
-    view.pixelMask = pc.display.pixelMask;
-    uploadView(face->video, view);
+    if (!face || !face->video.window) return;
+    SDL_SetWindowSize(face->video.window, width, height);
+    pumpEvents(pc, *face);
+}
+
+uint64_t windowPixelsWritten(Pc& pc) {
+    SdlFace* face = stateOf(pc);
+    return face ? face->video.picture.pixelsWritten : 0;
 }

@@ -134,6 +134,12 @@ void pumpEvents(Pc& pc, SdlFace& face) {
             case SDL_WINDOWEVENT:
                 windowEvent(pc, face, event.window);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures lost what they held: all of it again.
+                face.video.picture.valid = false;
+                presentVideo(face.video, face.video.lastView, true);
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 padAdded(input, event.cdevice.which);
                 break;

@@ -10,6 +10,7 @@
 
 #include "platform/face.h"
 #include "platform/input.h"
+#include "platform/window_picture.h"
 
 struct Pc;
 
@@ -22,22 +23,20 @@ struct SdlVideo {
     int scaledWidth = 0, scaledHeight = 0;
     bool fullscreen = false;
     SDL_Rect windowed{};  // where the window was before the face itself made it cover the display
-    // Without an accelerated renderer the face scales into the window's own surface:
-    // one write of every window pixel, no renderer copies.
+    // Without an accelerated renderer the face scales into the window's own surface
+    // itself, writing only the pixels that changed; no renderer copies.
     bool surfaceMode = false;
     bool aspectCorrection = true;
     Scaling scaling = Scaling::SHARP;
     std::string programName;
-    std::vector<uint32_t> expanded = std::vector<uint32_t>(static_cast<size_t>(TEXT_SCREEN_WIDTH) * TEXT_SCREEN_HEIGHT);
-    std::vector<int> columnMap;
-    int columnMapSource = 0;
-    // What the window shows now, so an unchanged frame is not drawn again, and the view
-    // it came from, to draw again when the window needs it.
-    std::vector<uint8_t> shownScreen = std::vector<uint8_t>(SCREEN_BYTES, 0);
-    uint32_t shownPaletteVersion = 0;
-    bool shownValid = false;
-    bool shownTextMode = false;
-    bool shownPaused = false;
+    // What the window shows, kept so that a present draws only what changed; the
+    // surface it was drawn into; the view it came from, to draw again when the host
+    // lost the picture.
+    WindowPicture picture;
+    SDL_Surface* drawnSurface = nullptr;
+    void* drawnPixels = nullptr;
+    std::vector<SDL_Rect> rects;
+    std::vector<uint32_t> expanded;  // only for a window surface of another format
     ScreenView lastView;
 };
 
@@ -65,13 +64,12 @@ struct SdlFace : FaceState {
 // The window and its picture (sdl_video.cpp).
 FaceOpening openVideo(SdlVideo& video, const Pc& pc);
 void closeVideo(SdlVideo& video);
-// The one place a view reaches the window; unless asked, an unchanged one is not drawn.
-void presentVideo(SdlVideo& video, const ScreenView& view, bool evenIfUnchanged = false);
+// The one place a view reaches the window: what changed since the last present is
+// drawn, all of it when asked (the host lost the picture), nothing when nothing did.
+void presentVideo(SdlVideo& video, const ScreenView& view, bool redrawAll = false);
 void setFullscreen(SdlVideo& video, bool fullscreen);
 void toggleFullscreen(SdlVideo& video);
 void setVideoTitle(SdlVideo& video, std::string_view line);
-// Expands a view into the screen texture, without drawing (for benchmarks).
-void uploadView(SdlVideo& video, const ScreenView& view);
 
 // The audio device (sdl_audio.cpp).
 bool startSdlAudio(Pc& pc, Audio& audio);

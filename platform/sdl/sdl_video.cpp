@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include "platform/pc_state.h"
+#include "platform/window_picture.h"
 #include "sdl_state.h"
 
 namespace {
@@ -85,9 +86,29 @@ PictureFit fitInto(const SdlVideo& video, int outputWidth, int outputHeight, int
     return fitPicture(outputWidth, outputHeight, sourceWidth, sourceHeight, video.aspectCorrection, video.scaling);
 }
 
-// Through the renderer: sharp scaling is a nearest-neighbour blow-up by a whole factor,
-// then a filter for the remaining fraction; smooth filters all the way.
-void drawThroughRenderer(SdlVideo& v, SDL_Texture* source, int sourceWidth, int sourceHeight) {
+// Through the renderer: only what changed goes into the source texture, and the card
+// scales it: sharp scaling is a nearest-neighbour blow-up by a whole factor, then a
+// filter for the remaining fraction; smooth filters all the way. redrawAll draws again
+// what the texture holds (the window was exposed or resized).
+void drawThroughRenderer(SdlVideo& v, const ScreenView& view, bool redrawAll) {
+    SDL_Texture* source = view.textMode ? v.text : v.screen;
+    const int sourceWidth = viewWidth(view), sourceHeight = viewHeight(view);
+    const PictureFit all{0, 0, sourceWidth, sourceHeight, 1};
+    if (findChanges(v.picture, view, sourceWidth, sourceHeight, all, PixelOrder::ARGB_WORDS, false)) {
+        redrawAll = true;
+        for (const PictureRect& r : v.picture.changed) {
+            SDL_Rect rect{r.x, r.y, r.width, r.height};
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(source, &rect, &pixels, &pitch) != 0) {
+                v.picture.valid = false;  // all of it again next time
+                break;
+            }
+            drawPictureRect(v.picture, view, r, {static_cast<uint8_t*>(pixels), static_cast<size_t>(pitch), r.x, r.y});
+            SDL_UnlockTexture(source);
+        }
+    }
+    if (!redrawAll) return;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(v.renderer, &outputWidth, &outputHeight);
     PictureFit fit = fitInto(v, outputWidth, outputHeight, sourceWidth, sourceHeight);
@@ -116,89 +137,55 @@ void drawThroughRenderer(SdlVideo& v, SDL_Texture* source, int sourceWidth, int 
     SDL_RenderPresent(v.renderer);
 }
 
-// Nearest-neighbour scaling of 0xFFRRGGBB pixels into the window surface; each source
-// row is widened once and repeated rows are copied.
-void drawIntoSurface(SdlVideo& v, const uint32_t* source, int sourceWidth, int sourceHeight) {
-    SDL_Surface* surface = SDL_GetWindowSurface(v.window);
-    if (!surface) return;
-    PictureFit fit = fitInto(v, surface->w, surface->h, sourceWidth, sourceHeight);
+// A window surface of another pixel format: the whole picture through SDL's own scaling.
+void blitIntoSurface(SdlVideo& v, SDL_Surface* surface, const ScreenView& view, const PictureFit& fit) {
+    const int sourceWidth = viewWidth(view), sourceHeight = viewHeight(view);
+    v.expanded.resize(static_cast<size_t>(TEXT_SCREEN_WIDTH) * TEXT_SCREEN_HEIGHT);
+    expandView(view, v.expanded.data(), PixelOrder::ARGB_WORDS);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(v.expanded.data(), sourceWidth, sourceHeight, 32,
+                                                           sourceWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!from) return;
     SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-    if (target.w <= 0 || target.h <= 0) return;
-    const SDL_PixelFormat* format = surface->format;
-    bool native = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
-                  format->Bmask == 0xFF;
-    bool inside = target.x >= 0 && target.y >= 0 && target.x + target.w <= surface->w && target.y + target.h <= surface->h;
-    if (!native || !inside) {
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(source), sourceWidth, sourceHeight,
-                                                               32, sourceWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (from) {
-            SDL_FillRect(surface, nullptr, 0);
-            SDL_BlitScaled(from, nullptr, surface, &target);
-            SDL_FreeSurface(from);
-        }
-        SDL_UpdateWindowSurface(v.window);
-        return;
-    }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    uint8_t* base = static_cast<uint8_t*>(surface->pixels);
-    // The bars beside or above and below the picture.
-    for (int y = 0; y < surface->h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
-        if (y < target.y || y >= target.y + target.h) {
-            std::memset(row, 0, static_cast<size_t>(surface->w) * 4);
-        } else {
-            std::memset(row, 0, static_cast<size_t>(target.x) * 4);
-            std::memset(row + target.x + target.w, 0, static_cast<size_t>(surface->w - target.x - target.w) * 4);
-        }
-    }
-    std::vector<int>& columns = v.columnMap;
-    if (static_cast<int>(columns.size()) != target.w || v.columnMapSource != sourceWidth) {
-        columns.resize(static_cast<size_t>(target.w));
-        for (int x = 0; x < target.w; ++x)
-            columns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * sourceWidth / target.w);
-        v.columnMapSource = sourceWidth;
-    }
-    int previousSource = -1;
-    uint32_t* previousRow = nullptr;
-    for (int y = 0; y < target.h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(target.y + y) * static_cast<size_t>(surface->pitch)) +
-                        target.x;
-        int sourceRow = static_cast<int>(static_cast<long long>(y) * sourceHeight / target.h);
-        if (sourceRow == previousSource) {
-            std::memcpy(row, previousRow, static_cast<size_t>(target.w) * 4);
-            continue;
-        }
-        const uint32_t* in = source + static_cast<size_t>(sourceRow) * static_cast<size_t>(sourceWidth);
-        if (target.w % sourceWidth == 0) {
-            int repeat = target.w / sourceWidth;
-            uint32_t* out = row;
-            for (int x = 0; x < sourceWidth; ++x)
-                for (int j = 0; j < repeat; ++j) *out++ = in[x];
-        } else {
-            for (int x = 0; x < target.w; ++x) row[x] = in[columns[static_cast<size_t>(x)]];
-        }
-        previousSource = sourceRow;
-        previousRow = row;
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_BlitScaled(from, nullptr, surface, &target);
+    SDL_FreeSurface(from);
     SDL_UpdateWindowSurface(v.window);
 }
 
-bool unchanged(const SdlVideo& v, const ScreenView& view) {
-    if (view.textMode || !v.shownValid || v.shownTextMode || v.shownPaused != view.paused) return false;
-    return v.shownPaletteVersion == view.paletteVersion &&
-           std::memcmp(v.shownScreen.data(), view.pixels, SCREEN_BYTES) == 0;
-}
-
-void rememberShown(SdlVideo& v, const ScreenView& view) {
-    if (!view.textMode) {
-        std::memcpy(v.shownScreen.data(), view.pixels, SCREEN_BYTES);
-        v.shownPaletteVersion = view.paletteVersion;
+// Into the window's own surface, nearest-neighbour: only the rectangles that changed
+// are drawn and handed to the host.
+void drawIntoSurface(SdlVideo& v, const ScreenView& view, bool redrawAll) {
+    SDL_Surface* surface = SDL_GetWindowSurface(v.window);
+    if (!surface) return;
+    PictureFit fit = fitInto(v, surface->w, surface->h, viewWidth(view), viewHeight(view));
+    // A new surface (after a resize) holds nothing of what was drawn.
+    if (surface != v.drawnSurface || surface->pixels != v.drawnPixels) redrawAll = true;
+    v.drawnSurface = surface;
+    v.drawnPixels = surface->pixels;
+    const SDL_PixelFormat* format = surface->format;
+    bool native = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+                  format->Bmask == 0xFF;
+    if (!native) {
+        if (findChanges(v.picture, view, surface->w, surface->h, fit, PixelOrder::ARGB_WORDS, redrawAll))
+            blitIntoSurface(v, surface, view, fit);
+        return;
     }
-    v.shownValid = true;
-    v.shownTextMode = view.textMode;
-    v.shownPaused = view.paused;
-    v.lastView = view;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    PictureTarget target{static_cast<uint8_t*>(surface->pixels), static_cast<size_t>(surface->pitch), 0, 0};
+    bool changed =
+        updatePicture(v.picture, view, target, surface->w, surface->h, fit, PixelOrder::ARGB_WORDS, redrawAll);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!changed) return;
+    if (v.picture.whole) {
+        SDL_UpdateWindowSurface(v.window);
+        return;
+    }
+    v.rects.clear();
+    for (const PictureRect& r : v.picture.changed) {
+        PictureRect t = targetRect(v.picture, r);
+        if (t.width > 0 && t.height > 0) v.rects.push_back({t.x, t.y, t.width, t.height});
+    }
+    if (!v.rects.empty()) SDL_UpdateWindowSurfaceRects(v.window, v.rects.data(), static_cast<int>(v.rects.size()));
 }
 
 std::string windowTitle(const SdlVideo& v, std::string_view line) {
@@ -252,34 +239,11 @@ void closeVideo(SdlVideo& v) {
     v = SdlVideo{};
 }
 
-void uploadView(SdlVideo& v, const ScreenView& view) {
-    if (v.surfaceMode) {
-        expandView(view, v.expanded.data(), PixelOrder::ARGB_WORDS);
-        return;
-    }
-    SDL_Texture* texture = view.textMode ? v.text : v.screen;
-    const int width = viewWidth(view), height = viewHeight(view);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    if (pitch == width * 4) {
-        expandView(view, static_cast<uint32_t*>(pixels), PixelOrder::ARGB_WORDS);
-    } else {
-        expandView(view, v.expanded.data(), PixelOrder::ARGB_WORDS);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch, v.expanded.data() + y * width,
-                        static_cast<size_t>(width) * 4);
-    }
-    SDL_UnlockTexture(texture);
-}
-
-void presentVideo(SdlVideo& v, const ScreenView& view, bool evenIfUnchanged) {
+void presentVideo(SdlVideo& v, const ScreenView& view, bool redrawAll) {
     if (!v.window || !view.pixels) return;
-    if (!evenIfUnchanged && unchanged(v, view)) return;
-    rememberShown(v, view);
-    uploadView(v, view);
-    if (v.surfaceMode) drawIntoSurface(v, v.expanded.data(), viewWidth(view), viewHeight(view));
-    else drawThroughRenderer(v, view.textMode ? v.text : v.screen, viewWidth(view), viewHeight(view));
+    v.lastView = view;
+    if (v.surfaceMode) drawIntoSurface(v, view, redrawAll);
+    else drawThroughRenderer(v, view, redrawAll);
 }
 
 void setFullscreen(SdlVideo& v, bool fullscreen) {

@@ -45,6 +45,18 @@ TEST(SdlWindow, APadGivesTheKeysOfItsBindingsAsAKeyboardWould) {
     }
 }
 
+// The window draws only what changed; whatever happened, it must show the screen as
+// drawn whole.
+TEST(SdlWindow, ShowsTheScreenWholeAfterChangesPaletteResizesAndTheTextScreen) {
+    TempDir game;
+    ChildResult r = runChild(BRANNOCH_SDL_CHECK_PATH, {"picture"}, game.path, {{"SDL_VIDEODRIVER", "dummy"}});
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"first frame 960x720: shown", "two pixels 960x720: shown",
+                                                        "a palette entry 960x720: shown", "resized 1920x1080: shown",
+                                                        "a pixel after the resize 1920x1080: shown",
+                                                        "smaller 640x400: shown", "the text screen 640x400: shown"}));
+}
+
 TEST(SdlWindow, FullScreenCoversTheDisplayAndComesBackWithoutAWindowManager) {
     const char* xvfb = "/usr/bin/xvfb-run";
     if (!fs::exists(xvfb)) GTEST_SKIP() << "no xvfb-run";

@@ -4,6 +4,9 @@
 //   sdl_check pad [kit] STEP...   STEP: "A+" / "A-" (a button down or up, SDL's
 //                                      names), "stick X Y" (-1..1), "unplug"
 //   sdl_check fullscreen          Alt+Enter twice, the window's place after each
+//   sdl_check picture             frames, a palette change, resizes and the text
+//                                 screen: after each, whether the window shows the
+//                                 picture as drawn whole
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -15,10 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display.h"
+#include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
+#include "platform/pc_internal.h"
 #include "platform/pc_state.h"
+#include "platform/sdl/sdl_face.h"
 
 namespace {
 
@@ -137,6 +144,77 @@ int fullscreen(Pc& pc) {
     return 0;
 }
 
+SDL_Window* theWindow() {
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    return window ? window : SDL_GetWindowFromID(1);
+}
+
+// Whether the window's surface holds the PC's screen as drawn whole: nearest-neighbour
+// into the fit, black around it.
+bool showsTheScreen(Pc& pc, SDL_Window* window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4) return false;
+    const DisplayState& d = pc.display;
+    ScreenView view;
+    view.pixels = d.screen.data();
+    view.palette = &d.palette;
+    view.pixelMask = d.pixelMask;
+    view.textMode = d.textMode;
+    view.textCells = d.textCells.data();
+    const int sw = viewWidth(view), sh = viewHeight(view);
+    std::vector<uint32_t> source(static_cast<size_t>(sw) * sh);
+    expandView(view, source.data(), PixelOrder::ARGB_WORDS);
+    const PictureFit fit = fitPicture(surface->w, surface->h, sw, sh, pc.settings.aspectCorrection, pc.settings.scaling);
+    for (int y = 0; y < surface->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const int fx = x - fit.x, fy = y - fit.y;
+            const bool inside = fx >= 0 && fy >= 0 && fx < fit.width && fy < fit.height;
+            const uint32_t want = inside ? source[static_cast<size_t>(fy * sh / fit.height) * sw + fx * sw / fit.width] : 0xFF000000u;
+            if ((row[x] | 0xFF000000u) != want) return false;
+        }
+    }
+    return true;
+}
+
+int picture(Pc& pc) {
+    kitInit(pc, 1, 0);
+    SDL_Window* window = theWindow();
+    if (!window) {
+        std::printf("no window\n");
+        return 1;
+    }
+    uint8_t* screen = screenPixels(pc);
+    auto step = [&](const char* what) {
+        settle(pc);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        std::printf("%s %dx%d: %s\n", what, w, h, showsTheScreen(pc, window) ? "shown" : "wrong");
+    };
+    for (int i = 0; i < SCREEN_BYTES; ++i) screen[i] = static_cast<uint8_t>(i % 251);
+    presentScreen(pc);
+    step("first frame");
+    screen[100 * SCREEN_WIDTH + 7] = 255;
+    screen[3 * SCREEN_WIDTH + 300] = 254;
+    presentScreen(pc);
+    step("two pixels");
+    setPaletteEntry(pc, 5, 63 + 256 * 20);
+    presentScreen(pc);
+    step("a palette entry");
+    resizeWindow(pc, 1920, 1080);
+    step("resized");
+    screen[199 * SCREEN_WIDTH + 319] = 1;
+    presentScreen(pc);
+    step("a pixel after the resize");
+    resizeWindow(pc, 640, 400);
+    step("smaller");
+    runCommand(pc, "mode 80");
+    writeTextScreen(pc, "Brannoch\r\n");
+    presentScreen(pc);
+    step("the text screen");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +229,7 @@ int main(int argc, char** argv) {
     int ended = runProgram(*pc, [&] {
         if (mode == "pad") status = pad(*pc, steps);
         else if (mode == "fullscreen") status = fullscreen(*pc);
+        else if (mode == "picture") status = picture(*pc);
         else std::printf("unknown mode\n");
     });
     std::fflush(stdout);

@@ -1,0 +1,288 @@
+// Drawing only what changed into a window's scaled picture.
+#include "window_picture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Rows whose changes lie this many source pixels or fewer apart are drawn as one
+// rectangle: a pixel drawn again costs less than one more rectangle for the host.
+constexpr int JOIN_SLACK = 96;
+// Within a row, changes this many groups of eight pixels apart or fewer are drawn as
+// one span.
+constexpr int SPAN_GAP = 2;
+// Rows compared at once before looking at each.
+constexpr int BAND_ROWS = 8;
+
+// First target pixel of each source one (nearest: target t shows source t * s / size),
+// offset by the fit and clipped to the target.
+void mapAxis(std::vector<int>& map, int source, int offset, int size, int limit) {
+    map.resize(static_cast<size_t>(source) + 1);
+    for (int i = 0; i <= source; ++i) {
+        long long first = size > 0 ? (static_cast<long long>(i) * size + source - 1) / source : 0;
+        map[static_cast<size_t>(i)] = static_cast<int>(std::clamp<long long>(offset + first, 0, limit));
+    }
+}
+
+void placeIn(WindowPicture& p, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+             const PictureFit& fit) {
+    p.sourceWidth = sourceWidth;
+    p.sourceHeight = sourceHeight;
+    p.targetWidth = targetWidth;
+    p.targetHeight = targetHeight;
+    p.fit = fit;
+    mapAxis(p.columns, sourceWidth, fit.x, fit.width, targetWidth);
+    mapAxis(p.rows, sourceHeight, fit.y, fit.height, targetHeight);
+    int narrowest = 1 << 30, widest = 0;
+    for (int x = 0; x < sourceWidth; ++x) {
+        const int w = p.columns[static_cast<size_t>(x) + 1] - p.columns[static_cast<size_t>(x)];
+        narrowest = std::min(narrowest, w);
+        widest = std::max(widest, w);
+    }
+    const bool clipped = fit.x < 0 || fit.x + fit.width > targetWidth;
+    p.evenColumns = narrowest == widest && !clipped ? widest : 0;
+    p.widestColumn = !clipped && narrowest >= 1 && widest - narrowest == 1 ? widest : 0;
+}
+
+bool samePlace(const WindowPicture& p, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+               const PictureFit& fit) {
+    return p.sourceWidth == sourceWidth && p.sourceHeight == sourceHeight && p.targetWidth == targetWidth &&
+           p.targetHeight == targetHeight && p.fit.x == fit.x && p.fit.y == fit.y && p.fit.width == fit.width &&
+           p.fit.height == fit.height;
+}
+
+// The changed spans of a row, found eight pixels at a time: one bit per group of eight
+// that changed, gaps of up to SPAN_GAP groups filled, and each run of groups narrowed to
+// the first and last pixel that changed. The kept row is brought up to date on the way.
+// False when the row has not changed.
+bool findRowSpans(WindowPicture& p, const uint8_t* now, uint8_t* shown, int y) {
+    static_assert(std::endian::native == std::endian::little && SCREEN_WIDTH / 8 <= 64);
+    if (std::memcmp(now, shown, SCREEN_WIDTH) == 0) return false;
+    uint64_t differs[SCREEN_WIDTH / 8];
+    uint64_t groups = 0;
+    for (int g = 0; g < SCREEN_WIDTH / 8; ++g) {
+        uint64_t a, b;
+        std::memcpy(&a, now + g * 8, 8);
+        std::memcpy(&b, shown + g * 8, 8);
+        std::memcpy(shown + g * 8, &a, 8);
+        differs[g] = a ^ b;
+        groups |= static_cast<uint64_t>(differs[g] != 0) << g;
+    }
+    // A gap of one or two groups between changed ones is drawn with them.
+    static_assert(SPAN_GAP == 2);
+    const uint64_t before1 = groups << 1, before2 = groups << 2, after1 = groups >> 1, after2 = groups >> 2;
+    uint64_t runs = groups | (before1 & after1) | (before1 & after2) | (before2 & after1);
+    while (runs != 0) {
+        const int first = std::countr_zero(runs);
+        const int end = first + std::countr_one(runs >> first);  // the group after the run
+        runs &= end >= 64 ? 0 : ~0ull << end;
+        const int from = first * 8 + std::countr_zero(differs[first]) / 8;
+        const int to = (end - 1) * 8 + 7 - std::countl_zero(differs[end - 1]) / 8;
+        p.spans.push_back({from, y, to - from + 1, 1});
+    }
+    return true;
+}
+
+// The rows of the screen that changed: their spans, and rectangles around them.
+void findChangedRows(WindowPicture& p, const uint8_t* pixels) {
+    PictureRect open;
+    int openArea = 0;  // changed pixels inside the open rectangle
+    static_assert(SCREEN_HEIGHT % BAND_ROWS == 0);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        // A band of rows unchanged is passed over at once.
+        if (y % BAND_ROWS == 0 &&
+            std::memcmp(pixels + y * SCREEN_WIDTH, p.screen.data() + y * SCREEN_WIDTH, BAND_ROWS * SCREEN_WIDTH) == 0) {
+            y += BAND_ROWS - 1;
+            continue;
+        }
+        const size_t spansBefore = p.spans.size();
+        if (!findRowSpans(p, pixels + y * SCREEN_WIDTH, p.screen.data() + y * SCREEN_WIDTH, y)) continue;
+        const int first = p.spans[spansBefore].x;
+        const int last = p.spans.back().x + p.spans.back().width - 1;
+        int width = 0;
+        for (size_t i = spansBefore; i < p.spans.size(); ++i) width += p.spans[i].width;
+        if (open.height > 0 && open.y + open.height == y) {
+            const int left = std::min(open.x, first), right = std::max(open.x + open.width, last + 1);
+            if ((right - left) * (open.height + 1) - (openArea + width) <= JOIN_SLACK) {
+                open.x = left;
+                open.width = right - left;
+                open.height += 1;
+                openArea += width;
+                continue;
+            }
+        }
+        if (open.height > 0) p.changed.push_back(open);
+        open = {first, y, last - first + 1, 1};
+        openArea = width;
+    }
+    if (open.height > 0) p.changed.push_back(open);
+}
+
+// A short run of pixels copied inline; a call to memcpy would cost more than the copy.
+void copyPixels(uint32_t* to, const uint32_t* from, size_t n) {
+    if (n >= 64) {
+        std::memcpy(to, from, n * 4);
+        return;
+    }
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 32);
+    if (n - i >= 4) std::memcpy(to + i, from + i, 16), i += 4;
+    if (n - i >= 2) std::memcpy(to + i, from + i, 8), i += 2;
+    if (n - i >= 1) to[i] = from[i];
+}
+
+uint32_t* pixelAt(const PictureTarget& t, int x, int y) {
+    return reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(y - t.originY) * static_cast<ptrdiff_t>(t.pitch)) +
+           (x - t.originX);
+}
+
+// One source row's columns [from, to) into target pixels from out: each colour as many
+// times as its column is wide. The way is chosen by the scale: a whole factor; a factor
+// between two whole ones, storing the wider run and stepping by the real one (the next
+// column overwrites the spare pixel); or any other, run by run.
+template <int K, class Colour>
+void widenEven(uint32_t* out, int from, int to, Colour colour) {
+    for (int x = from; x < to; ++x) {
+        const uint32_t c = colour(x);
+        for (int k = 0; k < K; ++k) *out++ = c;
+    }
+}
+
+template <int K, class Colour>
+void widenUneven(uint32_t* out, const int* columns, int from, int to, Colour colour) {
+    for (int x = from; x < to - 1; ++x) {
+        const uint32_t c = colour(x);
+        for (int k = 0; k < K; ++k) out[k] = c;
+        out += columns[x + 1] - columns[x];
+    }
+    const uint32_t c = colour(to - 1);
+    for (int n = columns[to] - columns[to - 1]; n > 0; --n) *out++ = c;
+}
+
+template <class Colour>
+void widen(const WindowPicture& p, uint32_t* out, int from, int to, Colour colour) {
+    switch (p.evenColumns) {
+        case 1: return widenEven<1>(out, from, to, colour);
+        case 2: return widenEven<2>(out, from, to, colour);
+        case 3: return widenEven<3>(out, from, to, colour);
+        case 4: return widenEven<4>(out, from, to, colour);
+        case 5: return widenEven<5>(out, from, to, colour);
+        case 6: return widenEven<6>(out, from, to, colour);
+        default: break;
+    }
+    const int* columns = p.columns.data();
+    switch (p.widestColumn) {
+        case 2: return widenUneven<2>(out, columns, from, to, colour);
+        case 3: return widenUneven<3>(out, columns, from, to, colour);
+        case 4: return widenUneven<4>(out, columns, from, to, colour);
+        case 5: return widenUneven<5>(out, columns, from, to, colour);
+        case 6: return widenUneven<6>(out, columns, from, to, colour);
+        case 7: return widenUneven<7>(out, columns, from, to, colour);
+        default: break;
+    }
+    for (int x = from; x < to; ++x) {
+        const uint32_t c = colour(x);
+        for (int n = columns[x + 1] - columns[x]; n > 0; --n) *out++ = c;
+    }
+}
+
+}  // namespace
+
+bool findChanges(WindowPicture& p, const ScreenView& view, int targetWidth, int targetHeight, const PictureFit& fit,
+                 PixelOrder order, bool redrawAll) {
+    p.changed.clear();
+    p.spans.clear();
+    const int sourceWidth = viewWidth(view), sourceHeight = viewHeight(view);
+    // The colours again only when the palette or its mask may have changed them.
+    static_assert(sizeof(Palette) == 256 * 3);
+    bool newColours = !p.valid || p.order != order || p.pixelMask != view.pixelMask || !view.palette ||
+                      std::memcmp(view.palette->data(), p.palette.data(), sizeof(Palette)) != 0;
+    if (newColours) {
+        uint32_t colours[256];
+        viewColours(view, order, colours);
+        newColours = std::memcmp(colours, p.colours, sizeof colours) != 0;
+        std::memcpy(p.colours, colours, sizeof colours);
+        if (view.palette) p.palette = *view.palette;
+        p.pixelMask = view.pixelMask;
+    }
+    const bool moved = !samePlace(p, sourceWidth, sourceHeight, targetWidth, targetHeight, fit);
+    const bool whole = redrawAll || !p.valid || p.order != order || view.textMode != p.textMode ||
+                       view.paused != p.paused || (view.textMode && view.textVersion != p.textVersion) || newColours ||
+                       moved;
+    if (moved) placeIn(p, sourceWidth, sourceHeight, targetWidth, targetHeight, fit);
+    p.valid = true;
+    p.order = order;
+    p.textMode = view.textMode;
+    p.textVersion = view.textVersion;
+    p.paused = view.paused;
+    p.whole = whole;
+    if (whole) {
+        if (!view.textMode) std::memcpy(p.screen.data(), view.pixels, SCREEN_BYTES);
+        p.changed.push_back({0, 0, sourceWidth, sourceHeight});
+        p.spans = p.changed;
+        return true;
+    }
+    if (view.textMode) return false;  // its cells have not changed
+    findChangedRows(p, view.pixels);
+    return !p.changed.empty();
+}
+
+void drawPictureRect(WindowPicture& p, const ScreenView& view, const PictureRect& r, const PictureTarget& target) {
+    const int left = p.columns[static_cast<size_t>(r.x)], right = p.columns[static_cast<size_t>(r.x + r.width)];
+    if (left >= right) return;
+    const size_t count = static_cast<size_t>(right - left);
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const int top = p.rows[static_cast<size_t>(y)], bottom = p.rows[static_cast<size_t>(y) + 1];
+        if (top >= bottom) continue;
+        uint32_t* out = pixelAt(target, left, top);
+        if (view.textMode || viewRowMarked(view, y)) {
+            expandViewRow(view, p.colours, y, p.row.data(), p.order);
+            const uint32_t* row = p.row.data();
+            widen(p, out, r.x, r.x + r.width, [row](int x) { return row[x]; });
+        } else {
+            const uint8_t* in = view.pixels + y * SCREEN_WIDTH;
+            const uint32_t* colours = p.colours;
+            widen(p, out, r.x, r.x + r.width, [in, colours](int x) { return colours[in[x]]; });
+        }
+        for (int ty = top + 1; ty < bottom; ++ty) copyPixels(pixelAt(target, left, ty), out, count);
+        p.pixelsWritten += static_cast<uint64_t>(right - left) * static_cast<uint64_t>(bottom - top);
+    }
+}
+
+void drawPictureSpans(WindowPicture& p, const ScreenView& view, const PictureTarget& target) {
+    for (const PictureRect& span : p.spans) drawPictureRect(p, view, span, target);
+}
+
+void drawPictureBars(WindowPicture& p, const PictureTarget& target) {
+    const int top = p.rows.front(), bottom = p.rows.back();
+    const int left = p.columns.front(), right = p.columns.back();
+    auto blank = [&](int x0, int x1, int y) {
+        if (x1 <= x0) return;
+        std::memset(pixelAt(target, x0, y), 0, static_cast<size_t>(x1 - x0) * 4);
+        p.pixelsWritten += static_cast<uint64_t>(x1 - x0);
+    };
+    for (int y = 0; y < p.targetHeight; ++y) {
+        if (y < top || y >= bottom || left >= right) {
+            blank(0, p.targetWidth, y);
+        } else {
+            blank(0, left, y);
+            blank(right, p.targetWidth, y);
+        }
+    }
+}
+
+PictureRect targetRect(const WindowPicture& p, const PictureRect& s) {
+    const int left = p.columns[static_cast<size_t>(s.x)], right = p.columns[static_cast<size_t>(s.x + s.width)];
+    const int top = p.rows[static_cast<size_t>(s.y)], bottom = p.rows[static_cast<size_t>(s.y + s.height)];
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool updatePicture(WindowPicture& p, const ScreenView& view, const PictureTarget& target, int targetWidth,
+                   int targetHeight, const PictureFit& fit, PixelOrder order, bool redrawAll) {
+    if (!findChanges(p, view, targetWidth, targetHeight, fit, order, redrawAll)) return false;
+    drawPictureSpans(p, view, target);
+    if (p.whole) drawPictureBars(p, target);
+    return true;
+}
