@@ -1,9 +1,25 @@
-// The cost of the music in the mix: one minute of a four-part General MIDI song
-// rendered at 44.1 kHz stereo. CPU share of one core = real time per iteration / 60 s.
+// The music's cost in the mix, and what it does to start-up.
+//
+// demoMusic: the first 20 seconds of each of the demo game's tunes rendered at 44.1 kHz
+// stereo, pulled 1024 frames at a time as the faces do; the share of one core is the
+// time taken over the seconds of music. For each soundfont installed of the two Debian
+// ships (the default one and the small one) and each interpolation and polyphony, with
+// how far the render strays from the best one of the same soundfont (seventh order, 256
+// voices): the signal to difference ratio in dB, higher is closer.
+//
+// soundfontStart: what a play costs the program's thread when the soundfont loads on its
+// own thread (as in the window) or is waited for (headless renders), how long until the
+// music sounds, and how much memory the loaded soundfont takes.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,76 +27,155 @@
 
 namespace {
 
-void put32be(std::string& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-void delta(std::string& track, int ticks) {
-    std::string bytes(1, static_cast<char>(ticks & 0x7F));
-    for (ticks >>= 7; ticks > 0; ticks >>= 7) bytes.insert(bytes.begin(), static_cast<char>(0x80 | (ticks & 0x7F)));
-    track += bytes;
-}
+constexpr int SECONDS_PER_TUNE = 20;
+constexpr int FRAMES = 1024;  // what the faces pull at a time
 
-void event(std::string& track, int ticks, int status, int a, int b) {
-    delta(track, ticks);
-    track.push_back(static_cast<char>(status));
-    track.push_back(static_cast<char>(a));
-    track.push_back(static_cast<char>(b));
-}
-
-// 120 beats at 120 per minute: a melody, a bass, three-note string chords and drums.
-std::string benchSong() {
-    std::string track;
-    const int programs[][2] = {{0xC0, 0}, {0xC1, 33}, {0xC2, 48}};
-    for (const auto& p : programs) {
-        delta(track, 0);
-        track.push_back(static_cast<char>(p[0]));
-        track.push_back(static_cast<char>(p[1]));
-    }
-    const int scale[] = {60, 62, 64, 65, 67, 69, 71, 72};
-    const int roots[] = {48, 53, 55, 48};
-    for (int beat = 0; beat < 120; ++beat) {
-        int melody = scale[(beat * 3) % 8];
-        int root = roots[(beat / 4) % 4];
-        event(track, 0, 0x90, melody, 90);
-        event(track, 0, 0x91, root - 12, 100);
-        if (beat % 4 == 0) {
-            for (int step : {0, 4, 7}) event(track, 0, 0x92, root + 12 + step, 60);
+const std::vector<std::string>& demoTunes() {
+    static const std::vector<std::string> tunes = [] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(fs::path(BRANNOCH_GAME_DIR) / "music")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            found.push_back(bytes.str());
         }
-        event(track, 0, 0x99, beat % 2 == 0 ? 36 : 38, 100);
-        event(track, 0, 0x99, 42, 70);
-        event(track, 96, 0x80, melody, 64);
-        event(track, 0, 0x81, root - 12, 64);
-        if (beat % 4 == 3) {
-            for (int step : {0, 4, 7}) event(track, 0, 0x82, root + 12 + step, 64);
-        }
-    }
-    track += std::string("\x00\xFF\x2F\x00", 4);
-    std::string file = "MThd";
-    put32be(file, 6);
-    file += std::string("\x00\x00\x00\x01\x00\x60", 6);
-    file += "MTrk";
-    put32be(file, static_cast<uint32_t>(track.size()));
-    return file + track;
+        return found;
+    }();
+    return tunes;
 }
 
-void renderOneMinuteOfMusic(benchmark::State& state) {
-    AudioPtr audio = createAudio("", true);
-    loadSong(*audio->music, "bench", benchSong());
-    // The faces pull about 1024 frames at a time.
-    constexpr int FRAMES = 1024;
+struct Soundfont {
+    const char* name;
+    const char* path;
+};
+constexpr Soundfont SOUNDFONTS[] = {{"FluidR3_GM", "/usr/share/sounds/sf2/FluidR3_GM.sf2"},
+                                    {"TimGM6mb", "/usr/share/sounds/sf2/TimGM6mb.sf2"}};
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Every tune's first seconds, one after the other; the processor time spent rendering
+// them (the synth renders on the thread that pulls).
+double renderTunes(Audio& audio, std::vector<int16_t>* keep) {
     std::vector<int16_t> buffer(FRAMES * 2);
     double seconds = 0;
-    for (auto _ : state) {
-        startSong(*audio->music);
-        auto start = std::chrono::steady_clock::now();
-        for (int done = 0; done < 60 * AUDIO_RATE; done += FRAMES) renderAudio(*audio, buffer.data(), FRAMES);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const std::string& tune : demoTunes()) {
+        loadSong(*audio.music, "tune", tune);
+        startSong(*audio.music);
+        const double start = threadSeconds();
+        for (int done = 0; done < SECONDS_PER_TUNE * AUDIO_RATE; done += FRAMES) {
+            renderAudio(audio, buffer.data(), FRAMES);
+            if (keep) keep->insert(keep->end(), buffer.begin(), buffer.end());
+        }
+        seconds += threadSeconds() - start;
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.counters["core_share_percent"] = seconds / static_cast<double>(state.iterations()) / 60.0 * 100.0;
+    return seconds;
 }
-BENCHMARK(renderOneMinuteOfMusic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+AudioPtr audioWith(const char* soundfont, MusicQuality quality) {
+    AudioPtr audio = createAudio(soundfont, true);
+    setMusicQuality(*audio->music, quality);
+    return audio;
+}
+
+double signalToDifference(const std::vector<int16_t>& best, const std::vector<int16_t>& other) {
+    double signal = 0, difference = 0;
+    for (size_t i = 0; i < best.size() && i < other.size(); ++i) {
+        signal += static_cast<double>(best[i]) * best[i];
+        const double d = static_cast<double>(best[i]) - other[i];
+        difference += d * d;
+    }
+    if (difference == 0) return 999;  // the very same samples
+    return 10 * std::log10(signal / difference);
+}
+
+void demoMusic(benchmark::State& state, Soundfont soundfont, MusicQuality quality) {
+    if (!musicSynthPlays()) {
+        state.SkipWithError("built without a MIDI synth");
+        return;
+    }
+    std::vector<int16_t> best, mine;
+    renderTunes(*audioWith(soundfont.path, {256, 7}), &best);
+    AudioPtr audio = audioWith(soundfont.path, quality);
+    renderTunes(*audio, &mine);  // also loads the soundfont before the timing
+    double seconds = 0;
+    for (auto _ : state) {
+        seconds = renderTunes(*audio, nullptr);
+        state.SetIterationTime(seconds);
+    }
+    const double music = static_cast<double>(SECONDS_PER_TUNE) * static_cast<double>(demoTunes().size());
+    state.counters["core_percent"] = seconds / music * 100;
+    state.counters["sdr_db"] = signalToDifference(best, mine);
+}
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * 4;
+}
+
+// One program's start of its music: a load and a play on a fresh synth.
+void soundfontStart(benchmark::State& state, bool background) {
+    if (!musicSynthPlays()) {
+        state.SkipWithError("built without a MIDI synth");
+        return;
+    }
+    std::vector<int16_t> buffer(FRAMES * 2);
+    double ready = 0;
+    long grown = 0;
+    for (auto _ : state) {
+        const long before = residentKb();
+        const auto start = Clock::now();
+        AudioPtr audio = createAudio("", true, background);
+        loadSong(*audio->music, "tune", demoTunes().front());
+        startSong(*audio->music);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        waitForSoundfont(*audio->music);
+        ready = std::chrono::duration<double>(Clock::now() - start).count();
+        renderAudio(*audio, buffer.data(), FRAMES);
+        grown = residentKb() - before;
+    }
+    state.counters["ready_ms"] = ready * 1000;
+    state.counters["memory_mb"] = static_cast<double>(grown) / 1024;
+}
+BENCHMARK_CAPTURE(soundfontStart, background, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(soundfontStart, waited, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void registerDemoMusic() {
+    const struct {
+        const char* name;
+        int method;
+    } interpolations[] = {{"none", 0}, {"linear", 1}, {"4th", 4}, {"7th", 7}};
+    for (const Soundfont& soundfont : SOUNDFONTS) {
+        if (!fs::exists(soundfont.path)) continue;
+        for (const auto& interpolation : interpolations)
+            for (int polyphony : {256, 64}) {
+                const std::string name = std::string("demoMusic/") + soundfont.name + "/" + interpolation.name + "/" +
+                                         std::to_string(polyphony);
+                benchmark::RegisterBenchmark(name.c_str(), demoMusic, soundfont,
+                                             MusicQuality{polyphony, interpolation.method})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(2);
+            }
+    }
+}
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerDemoMusic();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

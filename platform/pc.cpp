@@ -119,7 +119,7 @@ void setUp(Pc& pc, const Face* given) {
     if (!loadInputScript(pc) || !openRecording(pc)) return;
 
     bool consumed = wav || audio == "sdl";
-    pc.audio = createAudio(environmentOr("BRANNOCH_SOUNDFONT", ""), consumed);
+    pc.audio = createAudio(environmentOr("BRANNOCH_SOUNDFONT", ""), consumed, !face.virtualClock);
     setAudioVolumes(*pc.audio, pc.settings.musicVolume, pc.settings.effectsVolume);
     installMusicDriver(pc);
 

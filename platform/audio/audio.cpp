@@ -63,10 +63,11 @@ int16_t clip(float value) {
 
 void AudioDeleter::operator()(Audio* audio) const { delete audio; }
 
-AudioPtr createAudio(const std::string& soundfont, bool outputConsumed) {
+AudioPtr createAudio(const std::string& soundfont, bool outputConsumed, bool background) {
     AudioPtr audio(new Audio);
     audio->outputConsumed = outputConsumed;
-    audio->music = createMusicSynth(soundfont, outputConsumed);
+    audio->music = createMusicSynth(soundfont, outputConsumed,
+                                    background ? SoundfontLoading::BACKGROUND : SoundfontLoading::WAIT);
     return audio;
 }
 

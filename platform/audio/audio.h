@@ -19,7 +19,9 @@ using AudioPtr = std::unique_ptr<Audio, AudioDeleter>;
 // soundfont: the BRANNOCH_SOUNDFONT setting, empty for the system's default soundfont.
 // outputConsumed: false when nothing will ever pull samples (headless without a .wav
 // file); the music driver then never loads its soundfont and the speaker queues nothing.
-AudioPtr createAudio(const std::string& soundfont, bool outputConsumed = true);
+// background: the soundfont loads on a thread of its own (the real face); else a load
+// or play waits for it, so renders against the virtual clock are the same every time.
+AudioPtr createAudio(const std::string& soundfont, bool outputConsumed = true, bool background = false);
 
 // For a face that finds out later that nothing will pull samples (its audio device
 // would not open): the speaker stops queueing and the soundfont is not loaded.

@@ -13,10 +13,27 @@ struct MusicSynthDeleter {
 };
 using MusicSynthPtr = std::unique_ptr<MusicSynth, MusicSynthDeleter>;
 
-// soundfont: a path, or empty for the system's General MIDI soundfont. What the backend
-// needs (the soundfont) is loaded on the first load or play, and never while no output
-// is consumed.
-MusicSynthPtr createMusicSynth(const std::string& soundfont, bool outputConsumed);
+// How the soundfont is loaded, on the first load or play of a song (never while no
+// output is consumed): at once, so that a render against a virtual clock is the same
+// every time; or on a thread of its own, so that no frame waits for it, the music
+// starting when it is there.
+enum class SoundfontLoading { WAIT, BACKGROUND };
+
+// soundfont: a path, or empty for the system's General MIDI soundfont.
+MusicSynthPtr createMusicSynth(const std::string& soundfont, bool outputConsumed,
+                               SoundfontLoading loading = SoundfontLoading::WAIT);
+
+// What the synth spends on its sound: the most voices at once, and how samples are
+// interpolated between their points (FluidSynth's numbers: 0 none, 1 linear, 4 fourth
+// order, 7 seventh order). Set before the first load or play (benchmarks weigh them).
+struct MusicQuality {
+    int polyphony = 0;
+    int interpolation = 0;
+};
+MusicQuality defaultMusicQuality();
+void setMusicQuality(MusicSynth& music, MusicQuality quality);
+// Waits until the soundfont's loading has ended, loaded or not (benchmarks, tests).
+void waitForSoundfont(MusicSynth& music);
 
 // False for the silent backend: this build plays no music at all.
 bool musicSynthPlays();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "platform/audio/audio.h"
 
@@ -23,7 +24,10 @@ constexpr const char* DEFAULT_SOUNDFONTS[] = {
 struct MusicSynth {
     std::string soundfont;
     bool outputConsumed = true;
+    SoundfontLoading loading = SoundfontLoading::WAIT;
+    MusicQuality quality = defaultMusicQuality();
     bool synthTried = false;  // main program only
+    std::thread loader;
 
     // Guards everything below: held for short player changes and one render, never
     // while the soundfont is read.
@@ -33,6 +37,8 @@ struct MusicSynth {
     fluid_player_t* player = nullptr;
     std::string song;
     bool playing = false;
+    bool loadingNow = false;       // the soundfont is being loaded on its own thread
+    bool startWhenLoaded = false;  // a play came meanwhile
     // FluidSynth is asked for whole blocks only, so no stale part of a block is ever
     // left inside it; what the mixer did not take yet waits here.
     float blockLeft[FLUID_BLOCK] = {};
@@ -57,39 +63,65 @@ bool loadSoundfont(fluid_synth_t* synth, const std::string& setting) {
     return false;
 }
 
-// Runs once, in the main program, outside the lock: the soundfont takes a while.
-void ensureSynth(MusicSynth& music) {
-    if (music.synthTried || !music.outputConsumed) return;
-    music.synthTried = true;
+struct Built {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+};
+
+// The synth with its soundfont, or nothing (having said why). Outside the lock: the
+// soundfont takes a while.
+Built buildSynth(const std::string& soundfont, MusicQuality quality) {
     silenceFluidLog();
     fluid_settings_t* settings = new_fluid_settings();
-    if (settings == nullptr) return;
+    if (settings == nullptr) return {};
     fluid_settings_setnum(settings, "synth.sample-rate", AUDIO_RATE);
     fluid_settings_setnum(settings, "synth.gain", 0.3);
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setint(settings, "synth.polyphony", quality.polyphony);
     // Dry: a stop is silent at once, every start sounds the same, and it costs less.
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (synth == nullptr) {
         delete_fluid_settings(settings);
-        return;
+        return {};
     }
-    if (!loadSoundfont(synth, music.soundfont)) {
-        if (music.soundfont.empty()) {
+    if (!loadSoundfont(synth, soundfont)) {
+        if (soundfont.empty()) {
             std::fprintf(stderr, "no General MIDI soundfont found: music is silent (set BRANNOCH_SOUNDFONT to a .sf2 file)\n");
         } else {
             std::fprintf(stderr, "soundfont \"%s\" (BRANNOCH_SOUNDFONT) cannot be loaded: music is silent\n",
-                         music.soundfont.c_str());
+                         soundfont.c_str());
         }
         delete_fluid_synth(synth);
         delete_fluid_settings(settings);
+        return {};
+    }
+    return {settings, synth};
+}
+
+void beginSong(MusicSynth& music);
+
+void install(MusicSynth& music, Built built) {
+    std::lock_guard guard(music.lock);
+    music.settings = built.settings;
+    music.synth = built.synth;
+    music.loadingNow = false;
+    if (music.startWhenLoaded) beginSong(music);
+    music.startWhenLoaded = false;
+}
+
+// Once, from the main program: the soundfont is loaded at once, or on its own thread.
+void ensureSynth(MusicSynth& music) {
+    if (music.synthTried || !music.outputConsumed) return;
+    music.synthTried = true;
+    if (music.loading == SoundfontLoading::WAIT) {
+        install(music, buildSynth(music.soundfont, music.quality));
         return;
     }
-    std::lock_guard guard(music.lock);
-    music.settings = settings;
-    music.synth = synth;
+    music.loadingNow = true;  // no other thread yet
+    music.loader = std::thread([&music] { install(music, buildSynth(music.soundfont, music.quality)); });
 }
 
 void dropPlayer(MusicSynth& music) {
@@ -109,10 +141,28 @@ void dropPlayer(MusicSynth& music) {
     music.blockAt = FLUID_BLOCK;
 }
 
+// Plays the loaded song from its beginning; with the lock held.
+void beginSong(MusicSynth& music) {
+    if (music.synth == nullptr || music.song.empty()) return;
+    // Every start sounds the same: no reverb or chorus tail and no controller left
+    // over from the last time.
+    fluid_synth_system_reset(music.synth);
+    fluid_synth_set_interp_method(music.synth, -1, music.quality.interpolation);  // the reset forgot it
+    music.player = new_fluid_player(music.synth);
+    if (music.player == nullptr) return;
+    if (fluid_player_add_mem(music.player, music.song.data(), music.song.size()) != FLUID_OK ||
+        fluid_player_play(music.player) != FLUID_OK) {
+        dropPlayer(music);
+        return;
+    }
+    music.playing = true;
+}
+
 }  // namespace
 
 void MusicSynthDeleter::operator()(MusicSynth* music) const {
     if (music == nullptr) return;
+    waitForSoundfont(*music);
     {
         std::lock_guard guard(music->lock);
         dropPlayer(*music);
@@ -124,11 +174,24 @@ void MusicSynthDeleter::operator()(MusicSynth* music) const {
 
 bool musicSynthPlays() { return true; }
 
-MusicSynthPtr createMusicSynth(const std::string& soundfont, bool outputConsumed) {
+MusicSynthPtr createMusicSynth(const std::string& soundfont, bool outputConsumed, SoundfontLoading loading) {
     MusicSynthPtr music(new MusicSynth);
     music->soundfont = soundfont;
     music->outputConsumed = outputConsumed;
+    music->loading = loading;
     return music;
+}
+
+// Measured on the demo game's tunes: they never sound more than 64 voices at once (their
+// renders at 64 and at 256 are the same), so 64 bounds what a denser tune can cost
+// without changing theirs; fourth-order interpolation strays from seventh order by
+// -49 dB where linear strays by -41 dB, for a tenth of a per cent of a core more.
+MusicQuality defaultMusicQuality() { return {64, FLUID_INTERP_4THORDER}; }
+
+void setMusicQuality(MusicSynth& music, MusicQuality quality) { music.quality = quality; }
+
+void waitForSoundfont(MusicSynth& music) {
+    if (music.loader.joinable()) music.loader.join();
 }
 
 void setMusicOutputConsumed(MusicSynth& music, bool consumed) { music.outputConsumed = consumed; }
@@ -137,6 +200,7 @@ void loadSong(MusicSynth& music, std::string_view, std::string midiBytes) {
     ensureSynth(music);
     std::lock_guard guard(music.lock);
     dropPlayer(music);
+    music.startWhenLoaded = false;
     music.song = std::move(midiBytes);
 }
 
@@ -144,22 +208,14 @@ void startSong(MusicSynth& music) {
     ensureSynth(music);
     std::lock_guard guard(music.lock);
     dropPlayer(music);
-    if (music.synth == nullptr || music.song.empty()) return;
-    // Every start sounds the same: no reverb or chorus tail and no controller left
-    // over from the last time.
-    fluid_synth_system_reset(music.synth);
-    music.player = new_fluid_player(music.synth);
-    if (music.player == nullptr) return;
-    if (fluid_player_add_mem(music.player, music.song.data(), music.song.size()) != FLUID_OK ||
-        fluid_player_play(music.player) != FLUID_OK) {
-        dropPlayer(music);
-        return;
-    }
-    music.playing = true;
+    // Still loading: the song starts from its beginning once the soundfont is there.
+    music.startWhenLoaded = music.loadingNow;
+    beginSong(music);
 }
 
 void stopSong(MusicSynth& music) {
     std::lock_guard guard(music.lock);
+    music.startWhenLoaded = false;
     dropPlayer(music);
 }
 

@@ -13,11 +13,15 @@ void MusicSynthDeleter::operator()(MusicSynth* music) const { delete music; }
 
 bool musicSynthPlays() { return false; }
 
-MusicSynthPtr createMusicSynth(const std::string&, bool outputConsumed) {
+MusicSynthPtr createMusicSynth(const std::string&, bool outputConsumed, SoundfontLoading) {
     MusicSynthPtr music(new MusicSynth);
     music->outputConsumed = outputConsumed;
     return music;
 }
+
+MusicQuality defaultMusicQuality() { return {}; }
+void setMusicQuality(MusicSynth&, MusicQuality) {}
+void waitForSoundfont(MusicSynth&) {}
 
 void setMusicOutputConsumed(MusicSynth& music, bool consumed) { music.outputConsumed = consumed; }
 

@@ -5,6 +5,7 @@
 
 #include "audio_fixtures.h"
 #include "platform/interrupts.h"
+#include "platform/audio/audio_state.h"
 #include "platform/audio/music_synth.h"
 #include "platform/pc_state.h"
 
@@ -112,6 +113,43 @@ TEST(MusicDriver, NothingIsLoadedWhenNoOutputIsConsumed) {
     testing::internal::CaptureStderr();
     playedSong(*pc, song);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The window's driver loads the soundfont on a thread of its own: a song played meanwhile
+// starts from its beginning once the soundfont is there, sounding as it would have had
+// the play waited; one stopped or replaced meanwhile does not start.
+TEST(MusicDriver, ASongPlayedWhileTheSoundfontLoadsStartsWhenItIsThere) {
+    if (!musicSynthPlays()) GTEST_SKIP() << "built without a MIDI synth";
+    TempDirectory dir;
+    const std::string song = dir.write("song.mid", midiFile(8)), other = dir.write("other.mid", midiFile(2));
+    auto waited = audioPc();
+    driverCall(*waited, 0x0500, song);
+    driverCall(*waited, 0x0501);
+    const std::vector<int16_t> expected = render(*waited, SECOND);
+    ASSERT_GT(peak(expected, 0, SECOND), 300);
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint16_t, std::string>> calls;
+        bool heard;
+    } cases[] = {
+        {"played", {{0x0500, song}, {0x0501, ""}}, true},
+        {"played and stopped", {{0x0500, song}, {0x0501, ""}, {0x0502, ""}}, false},
+        {"played, then another loaded", {{0x0500, song}, {0x0501, ""}, {0x0500, other}}, false},
+        {"only loaded", {{0x0500, song}}, false},
+    };
+    for (const Case& c : cases) {
+        auto pc = audioPc();
+        pc->audio = createAudio("", true, true);
+        for (const auto& [function, name] : c.calls) driverCall(*pc, function, name);
+        waitForSoundfont(*pc->audio->music);
+        const std::vector<int16_t> out = render(*pc, SECOND);
+        if (c.heard) {
+            EXPECT_EQ(out, expected) << c.what;
+        } else {
+            EXPECT_EQ(peak(out, 0, SECOND), 0) << c.what;
+        }
+    }
 }
 
 TEST(MusicDriver, UnknownFunctionsAndAMissingAudioAreIgnored) {
