@@ -15,6 +15,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/audio/audio_state.h"
+#include "figures.h"
 
 namespace {
 
@@ -105,12 +107,13 @@ void demoMusic(benchmark::State& state, Soundfont soundfont, MusicQuality qualit
     renderTunes(*audioWith(soundfont.path, {256, 7}), &best);
     AudioPtr audio = audioWith(soundfont.path, quality);
     renderTunes(*audio, &mine);  // also loads the soundfont before the timing
+    // The time of an iteration: processor seconds per second of music.
+    const double music = static_cast<double>(SECONDS_PER_TUNE) * static_cast<double>(demoTunes().size());
     double seconds = 0;
     for (auto _ : state) {
         seconds = renderTunes(*audio, nullptr);
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(seconds / music);
     }
-    const double music = static_cast<double>(SECONDS_PER_TUNE) * static_cast<double>(demoTunes().size());
     state.counters["core_percent"] = seconds / music * 100;
     state.counters["sdr_db"] = signalToDifference(best, mine);
 }
@@ -122,7 +125,10 @@ long residentKb() {
     return resident * 4;
 }
 
-// One program's start of its music: a load and a play on a fresh synth.
+double soundfontMemoryMb = 0;
+
+// One program's start of its music: a load and a play on a fresh synth. The time is the
+// program's wait in the load and play calls.
 void soundfontStart(benchmark::State& state, bool background) {
     if (!musicSynthPlays()) {
         state.SkipWithError("built without a MIDI synth");
@@ -143,8 +149,9 @@ void soundfontStart(benchmark::State& state, bool background) {
         renderAudio(*audio, buffer.data(), FRAMES);
         grown = residentKb() - before;
     }
-    state.counters["ready_ms"] = ready * 1000;
+    state.counters["ready_s"] = ready;
     state.counters["memory_mb"] = static_cast<double>(grown) / 1024;
+    soundfontMemoryMb = static_cast<double>(grown) / 1024;
 }
 BENCHMARK_CAPTURE(soundfontStart, background, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(soundfontStart, waited, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -172,10 +179,30 @@ void registerDemoMusic() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerDemoMusic();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    using figures::Clock;
+    const std::string prefix = "demoMusic/", suffix = "/iterations:2/manual_time";
+    auto music = [&](const char* what, const std::string& config, const char* goal) {
+        return figures::Figure{std::string("music a second, demo tunes: ") + what, prefix + config + suffix, "", goal,
+                               Clock::WALL};
+    };
+    const int status = figures::figureMain(
+        argc, argv,
+        {
+            music("FluidR3, 4th order, 64 voices (the default)", "FluidR3_GM/4th/64", "<= 10 ms (1 % of a core)"),
+            music("FluidR3, 4th order, 256 voices", "FluidR3_GM/4th/256", "-"),
+            music("FluidR3, linear", "FluidR3_GM/linear/64", "-"),
+            music("FluidR3, 7th order", "FluidR3_GM/7th/64", "-"),
+            music("TimGM6mb, 4th order", "TimGM6mb/4th/64", "-"),
+            music("TimGM6mb, linear", "TimGM6mb/linear/64", "-"),
+            {"music start, the program's wait (window)", "soundfontStart/background/iterations:5/manual_time", "",
+             "no frame waits", Clock::WALL},
+            {"music start, until it sounds (window)", "soundfontStart/background/iterations:5/manual_time:ready_s", "",
+             "-", Clock::WALL},
+            {"music start, the wait when headless", "soundfontStart/waited/iterations:5/manual_time", "", "-",
+             Clock::WALL},
+        });
+    if (soundfontMemoryMb > 0)
+        std::printf("figure\tmemory of the loaded soundfont (FluidR3)\t%.0f MB\t-\t-\treported\n", soundfontMemoryMb);
+    return status;
 }

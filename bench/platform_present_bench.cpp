@@ -24,10 +24,12 @@
 #include "engine/game.h"
 #include "engine/startup.h"
 #include "intro/intro.h"
+#include "intro/startup.h"
 #include "platform/display.h"
 #include "platform/face.h"
 #include "platform/pc.h"
 #include "platform/sdl/sdl_face.h"
+#include "figures.h"
 
 namespace {
 
@@ -82,11 +84,11 @@ std::vector<Frame> recordProgram(const char* program) {
     auto pc = createPcOnFace(face, program, 1, argv);
     runProgram(*pc, [&] {
         if (std::string(program) == PROGRAM_ENGINE) {
-            Game game{*pc};
-            startEngine(game);
+            engine::Game game{*pc};
+            engine::startEngine(game);
         } else {
-            Intro intro{*pc};
-            startIntro(intro);
+            intro::Intro state{*pc};
+            intro::startIntro(state);
         }
     });
     std::vector<Frame> frames = std::move(faceStateAs<Recording>(*pc).frames);
@@ -287,10 +289,24 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    using figures::Figure;
+    std::vector<Figure> rows;
+    // Against the goal's unit at 960 x 720, and against the bytes the present itself moves.
+    for (const Size& size : SIZES)
+        for (const Named& f : FIXTURES) {
+            const std::string suffix = std::string("/") + f.name + "/" + size.name;
+            const bool goal = size.width == 960 && f.fixture != Fixture::NEW_PALETTE;
+            rows.push_back({std::string("window present ") + size.name + ", " + f.name + ", vs copy + RGBA write",
+                            "windowPresent" + suffix, "copyAndWriteRgba", goal ? "<= 4x" : "-", figures::Clock::CPU,
+                            std::string("framesOnly/") + f.name});
+        }
+    for (const Size& size : SIZES)
+        for (const char* f : {"title", "newPalette"}) {
+            const std::string suffix = std::string("/") + f + "/" + size.name;
+            rows.push_back({std::string("window present ") + size.name + ", " + f + ", vs its own bytes",
+                            "windowPresent" + suffix, "copyAndWriteWindowBytes" + suffix, "-", figures::Clock::CPU,
+                            std::string("framesOnly/") + f});
+        }
+    return figures::figureMain(argc, argv, rows);
 }

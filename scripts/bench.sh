@@ -2,6 +2,7 @@
 # Builds the benchmarks in release mode and runs them all (or those whose name holds $1),
 # each with interleaved repetitions, then prints one table of the figures they report.
 #   BENCH_REPETITIONS   repetitions of every benchmark (default 5)
+#   PACED_RUNS          runs of each case of paced play (bench/paced_cpu.sh; default 3)
 # A benchmark program adds rows by printing lines "figure<TAB>name<TAB>measured<TAB>
 # baseline<TAB>ratio<TAB>goal" (bench/figures.h does it); the table takes them as they come.
 set -euo pipefail
@@ -19,6 +20,11 @@ for b in build/bench/bench/*_bench; do
   "$b" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true |
     tee -a "$output" | { grep -v $'^figure\t' || true; }
 done
+# The whole programs, paced in a real window: their share of a core.
+case paced_cpu in *"${1:-}"*)
+  echo "== paced_cpu"
+  PACED_RUNS=${PACED_RUNS:-3} bench/paced_cpu.sh build/bench/game | tee -a "$output" | { grep -v $'^figure\t' || true; } ;;
+esac
 
 echo
 echo "Figures: medians of $repetitions interleaved repetitions, their range in brackets"

@@ -120,9 +120,9 @@ TEST(MusicDriver, NothingIsLoadedWhenNoOutputIsConsumed) {
 // the play waited; one stopped or replaced meanwhile does not start.
 TEST(MusicDriver, ASongPlayedWhileTheSoundfontLoadsStartsWhenItIsThere) {
     if (!musicSynthPlays()) GTEST_SKIP() << "built without a MIDI synth";
-    TempDirectory dir;
-    const std::string song = dir.write("song.mid", midiFile(8)), other = dir.write("other.mid", midiFile(2));
-    auto waited = audioPc();
+    TempDir dir;
+    const std::string song = dir.put("song.mid", midiFile(8)), other = dir.put("other.mid", midiFile(2));
+    auto waited = audioPc(dir);
     driverCall(*waited, 0x0500, song);
     driverCall(*waited, 0x0501);
     const std::vector<int16_t> expected = render(*waited, SECOND);
@@ -139,7 +139,7 @@ TEST(MusicDriver, ASongPlayedWhileTheSoundfontLoadsStartsWhenItIsThere) {
         {"only loaded", {{0x0500, song}}, false},
     };
     for (const Case& c : cases) {
-        auto pc = audioPc();
+        auto pc = audioPc(dir);
         pc->audio = createAudio("", true, true);
         for (const auto& [function, name] : c.calls) driverCall(*pc, function, name);
         waitForSoundfont(*pc->audio->music);
