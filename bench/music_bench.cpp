@@ -189,12 +189,12 @@ int main(int argc, char** argv) {
     const int status = figures::figureMain(
         argc, argv,
         {
-            music("FluidR3, 4th order, 64 voices (the default)", "FluidR3_GM/4th/64", "<= 10 ms (1 % of a core)"),
-            music("FluidR3, 4th order, 256 voices", "FluidR3_GM/4th/256", "-"),
-            music("FluidR3, linear", "FluidR3_GM/linear/64", "-"),
+            music("FluidR3, linear, 64 voices (the default)", "FluidR3_GM/linear/64", "<= 10 ms (1 % of a core)"),
+            music("FluidR3, linear, 256 voices", "FluidR3_GM/linear/256", "-"),
+            music("FluidR3, 4th order", "FluidR3_GM/4th/64", "-"),
             music("FluidR3, 7th order", "FluidR3_GM/7th/64", "-"),
-            music("TimGM6mb, 4th order", "TimGM6mb/4th/64", "-"),
             music("TimGM6mb, linear", "TimGM6mb/linear/64", "-"),
+            music("TimGM6mb, 4th order", "TimGM6mb/4th/64", "-"),
             {"music start, the program's wait (window)", "soundfontStart/background/iterations:5/manual_time", "",
              "no frame waits", Clock::WALL},
             {"music start, until it sounds (window)", "soundfontStart/background/iterations:5/manual_time:ready_s", "",

@@ -12,7 +12,7 @@ namespace {
 constexpr int JOIN_SLACK = 96;
 // Within a row, changes this many groups of eight pixels apart or fewer are drawn as
 // one span.
-constexpr int SPAN_GAP = 2;
+constexpr int SPAN_GAP = 1;
 // Rows compared at once before looking at each.
 constexpr int BAND_ROWS = 8;
 
@@ -70,10 +70,9 @@ bool findRowSpans(WindowPicture& p, const uint8_t* now, uint8_t* shown, int y) {
         differs[g] = a ^ b;
         groups |= static_cast<uint64_t>(differs[g] != 0) << g;
     }
-    // A gap of one or two groups between changed ones is drawn with them.
-    static_assert(SPAN_GAP == 2);
-    const uint64_t before1 = groups << 1, before2 = groups << 2, after1 = groups >> 1, after2 = groups >> 2;
-    uint64_t runs = groups | (before1 & after1) | (before1 & after2) | (before2 & after1);
+    // A gap of one group between changed ones is drawn with them.
+    static_assert(SPAN_GAP == 1);
+    uint64_t runs = groups | ((groups << 1) & (groups >> 1));
     while (runs != 0) {
         const int first = std::countr_zero(runs);
         const int end = first + std::countr_one(runs >> first);  // the group after the run
@@ -252,6 +251,22 @@ void drawPictureRect(WindowPicture& p, const ScreenView& view, const PictureRect
 }
 
 void drawPictureSpans(WindowPicture& p, const ScreenView& view, const PictureTarget& target) {
+    // Between two presents of a paced program the window's pixels leave the cache: ask
+    // for every line about to be written first, so the misses overlap instead of
+    // coming one after the other.
+    if (!p.whole) {
+        for (const PictureRect& span : p.spans) {
+            const int left = p.columns[static_cast<size_t>(span.x)];
+            const int right = p.columns[static_cast<size_t>(span.x + span.width)];
+            if (left >= right) continue;
+            for (int y = p.rows[static_cast<size_t>(span.y)]; y < p.rows[static_cast<size_t>(span.y) + 1]; ++y) {
+                const uint8_t* first = reinterpret_cast<const uint8_t*>(pixelAt(target, left, y));
+                const uint8_t* last = reinterpret_cast<const uint8_t*>(pixelAt(target, right - 1, y));
+                for (const uint8_t* line = first; line <= last; line += 64) __builtin_prefetch(line, 1);
+                __builtin_prefetch(last, 1);
+            }
+        }
+    }
     for (const PictureRect& span : p.spans) drawPictureRect(p, view, span, target);
 }
 

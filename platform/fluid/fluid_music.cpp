@@ -184,9 +184,10 @@ MusicSynthPtr createMusicSynth(const std::string& soundfont, bool outputConsumed
 
 // Measured on the demo game's tunes: they never sound more than 64 voices at once (their
 // renders at 64 and at 256 are the same), so 64 bounds what a denser tune can cost
-// without changing theirs; fourth-order interpolation strays from seventh order by
-// -49 dB where linear strays by -41 dB, for a tenth of a per cent of a core more.
-MusicQuality defaultMusicQuality() { return {64, FLUID_INTERP_4THORDER}; }
+// without changing theirs. Linear interpolation strays from the seventh order by -41 dB,
+// out of hearing under the game, where the fourth order's -49 dB costs a fifth more of
+// the synth's time in a window that wakes it 43 times a second with its caches cold.
+MusicQuality defaultMusicQuality() { return {64, FLUID_INTERP_LINEAR}; }
 
 void setMusicQuality(MusicSynth& music, MusicQuality quality) { music.quality = quality; }
 
