@@ -107,11 +107,11 @@ spread() { sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v
 for name in "${names[@]}"; do
   IFS=';' read -ra lines <<<"${results[$name]}"
   case "$name" in
-    *Xvfb*) goal="≤ 3 %"; measured=$(for l in "${lines[@]}"; do echo "$l" | awk '{ print $1 + $2 }'; done | spread)
+    *Xvfb*) goal="<= 3 %"; measured=$(for l in "${lines[@]}"; do echo "$l" | awk '{ print $1 + $2 }'; done | spread)
             process=$(for l in "${lines[@]}"; do echo "$l" | awk '{ print $1 }'; done | spread)
             xserver=$(for l in "${lines[@]}"; do echo "$l" | awk '{ print $2 }'; done | spread)
             measured="$measured: process $process, X server $xserver" ;;
-    *) goal="≤ 2 %"; measured=$(for l in "${lines[@]}"; do echo "$l" | awk '{ print $1 }'; done | spread) ;;
+    *) goal="<= 2 %"; measured=$(for l in "${lines[@]}"; do echo "$l" | awk '{ print $1 }'; done | spread) ;;
   esac
   peak=$(for l in "${lines[@]}"; do echo "$l" | awk '{ print $3 }'; done | sort -g | tail -1)
   printf 'figure\t%s\t%s of a core, peak memory %s MB\t-\t-\t%s\n' "$name" "$measured" "$peak" "$goal"
