@@ -1,5 +1,7 @@
 // The kit's sound card: slots of decoded WAV sounds played on a few voices.
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <optional>
 
 #include "audio_state.h"
@@ -47,13 +49,19 @@ int16_t loadSound(Pc& pc, int slot, const std::string& dosName) {
         audio.slots.at(slot).reset();
     }
     // Read and decode outside the lock: the audio thread must never wait on a disk.
+    // A sound that is there but cannot be played is named once, so its author knows why
+    // the slot is silent; a missing one is the kit's plain status.
     std::optional<std::vector<int16_t>> decoded;
+    std::string why;
     try {
-        decoded = decodeWav(readDosFile(pc.gameFolder, dosName));
-    } catch (const BasicError&) {
+        decoded = decodeWav(readDosFile(pc.gameFolder, dosName), &why);
+    } catch (const BasicError& error) {
+        if (std::string_view(error.what()) != ERR_FILE_NOT_FOUND) why = error.what();
+    }
+    if (!decoded) {
+        if (!why.empty()) std::fprintf(stderr, "%s: not played: %s\n", dosName.c_str(), why.c_str());
         return STATUS_NO_SOUND;
     }
-    if (!decoded) return STATUS_NO_SOUND;
     auto samples = std::make_shared<const std::vector<int16_t>>(std::move(*decoded));
     std::lock_guard guard(audio.effectsLock);
     if (slot > audio.slotCount) return STATUS_NO_SLOT;

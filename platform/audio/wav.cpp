@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "audio.h"
 
@@ -10,9 +11,6 @@ namespace {
 constexpr int FORMAT_PCM = 1;
 constexpr int FORMAT_FLOAT = 3;
 constexpr int FORMAT_EXTENSIBLE = 0xFFFE;
-constexpr uint32_t MAX_RATE = 384000;
-// Ten minutes: longer is no sound effect, and a tiny rate must not blow up memory.
-constexpr uint64_t MAX_OUTPUT_FRAMES = static_cast<uint64_t>(AUDIO_RATE) * 600;
 
 uint32_t readLe(std::string_view bytes, size_t at, int size) {
     uint32_t value = 0;
@@ -53,14 +51,17 @@ float sampleAt(std::string_view data, size_t at, const Format& f) {
     }
 }
 
-bool supported(const Format& f) {
-    if (f.channels < 1 || f.channels > 2) return false;
-    if (f.rate < 1 || f.rate > MAX_RATE) return false;
-    if (f.tag == FORMAT_PCM && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)) {
-        return f.blockAlign == f.channels * f.bits / 8;
-    }
-    if (f.tag == FORMAT_FLOAT && (f.bits == 32 || f.bits == 64)) return f.blockAlign == f.channels * f.bits / 8;
-    return false;
+// Why the format cannot be played, or "".
+std::string unsupported(const Format& f) {
+    if (f.channels < 1 || f.channels > 2) return std::to_string(f.channels) + " channels (mono and stereo are played)";
+    if (f.rate < WAV_LOWEST_RATE || f.rate > WAV_HIGHEST_RATE)
+        return "a sample rate of " + std::to_string(f.rate) + " Hz (" + std::to_string(WAV_LOWEST_RATE) + " to " +
+               std::to_string(WAV_HIGHEST_RATE) + " Hz are played)";
+    bool pcm = f.tag == FORMAT_PCM && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    bool floats = f.tag == FORMAT_FLOAT && (f.bits == 32 || f.bits == 64);
+    if (!pcm && !floats) return "samples of format " + std::to_string(f.tag) + ", " + std::to_string(f.bits) + " bits";
+    if (f.blockAlign != f.channels * f.bits / 8) return "a block size that does not fit its samples";
+    return "";
 }
 
 int16_t toSample(float v) {
@@ -72,8 +73,12 @@ int16_t toSample(float v) {
 
 }  // namespace
 
-std::optional<std::vector<int16_t>> decodeWav(std::string_view bytes) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return std::nullopt;
+std::optional<std::vector<int16_t>> decodeWav(std::string_view bytes, std::string* why) {
+    auto refuse = [&](const std::string& reason) -> std::optional<std::vector<int16_t>> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return refuse("no WAV file");
     std::optional<Format> format;
     std::string_view data;
     bool haveData = false;
@@ -85,7 +90,7 @@ std::optional<std::vector<int16_t>> decodeWav(std::string_view bytes) {
         size_t body = at + 8;
         size_t available = bytes.size() - body;
         if (id == "fmt ") {
-            if (size < 16 || available < 16) return std::nullopt;
+            if (size < 16 || available < 16) return refuse("a format chunk cut short");
             Format f;
             f.tag = static_cast<int>(readLe(bytes, body, 2));
             f.channels = static_cast<int>(readLe(bytes, body + 2, 2));
@@ -94,24 +99,28 @@ std::optional<std::vector<int16_t>> decodeWav(std::string_view bytes) {
             f.bits = static_cast<int>(readLe(bytes, body + 14, 2));
             if (f.tag == FORMAT_EXTENSIBLE) {
                 // The sub-format's first two bytes carry the plain format tag.
-                if (size < 40 || available < 40) return std::nullopt;
+                if (size < 40 || available < 40) return refuse("a format chunk cut short");
                 f.tag = static_cast<int>(readLe(bytes, body + 24, 2));
                 int validBits = static_cast<int>(readLe(bytes, body + 18, 2));
-                if (validBits != 0 && validBits != f.bits) return std::nullopt;
+                if (validBits != 0 && validBits != f.bits) return refuse("samples with bits left unused");
             }
             format = f;
         } else if (id == "data") {
-            if (!format) return std::nullopt;
+            if (!format) return refuse("sound data before its format");
             data = bytes.substr(body, static_cast<size_t>(std::min<uint64_t>(size, available)));
             haveData = true;
         }
         if (size > available) break;
         at = body + static_cast<size_t>(size) + (size & 1);
     }
-    if (!format || !haveData || !supported(*format)) return std::nullopt;
+    if (!format) return refuse("no format chunk");
+    if (!haveData) return refuse("no sound data");
+    if (std::string reason = unsupported(*format); !reason.empty()) return refuse(reason);
 
     const Format& f = *format;
     size_t frames = data.size() / static_cast<size_t>(f.blockAlign);
+    if (frames > static_cast<size_t>(f.rate) * WAV_MOST_SECONDS)
+        return refuse("more than " + std::to_string(WAV_MOST_SECONDS) + " seconds of sound");
     size_t sampleBytes = static_cast<size_t>(f.bits / 8);
     auto channelAt = [&](size_t frame, int channel) {
         int source = f.channels == 2 ? channel : 0;
@@ -120,8 +129,6 @@ std::optional<std::vector<int16_t>> decodeWav(std::string_view bytes) {
 
     std::vector<int16_t> out;
     if (frames == 0) return out;
-    if (frames > MAX_OUTPUT_FRAMES * f.rate / AUDIO_RATE) frames = static_cast<size_t>(MAX_OUTPUT_FRAMES * f.rate / AUDIO_RATE);
-    if (frames == 0) frames = 1;
     if (f.rate == static_cast<uint32_t>(AUDIO_RATE)) {
         out.reserve(frames * 2);
         for (size_t i = 0; i < frames; ++i) {
