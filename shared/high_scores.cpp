@@ -21,9 +21,9 @@ bool holdsDigit(std::string_view text) {
 
 // The table's count, or -1 when the file holds none that can be used: nothing there,
 // no number at all, a negative or non-finite one.
-int readTableCount(RecordFile& file) {
+int readTableCount(RecordFile& file, const FailurePolicy& policy) {
     int count = -1;
-    attempt(FailurePolicy::SKIP, [&] {
+    attempt(policy, [&] {
         size_t start = file.position;
         float value = readReal(file);
         if (!holdsDigit(std::string_view(file.data).substr(start, file.position - start))) return;
@@ -32,6 +32,10 @@ int readTableCount(RecordFile& file) {
         count = static_cast<int>(std::min(whole, static_cast<double>(MOST_TABLE_ENTRIES)));
     });
     return count;
+}
+
+bool holdsMoreThanBlanks(std::string_view text) {
+    return text.find_first_not_of(" \r\n") != std::string_view::npos;
 }
 
 // Repeated passes until nothing moves. Of two equal neighbours the upper one's score
@@ -52,16 +56,6 @@ void sortScores(std::vector<HighScoreEntry>& slots, int count) {
     }
 }
 
-void writeTable(const GameFolder& folder, const std::vector<HighScoreEntry>& slots, int count) {
-    RecordFile file = openRecordFile(folder, "hiscore.dat", RecordMode::WRITE);
-    writeRecord(file, {Real{static_cast<float>(count)}});
-    for (int i = 1; i <= count; ++i) {
-        const HighScoreEntry& entry = slots[static_cast<size_t>(i)];
-        writeRecord(file, {entry.name, Real{entry.score}});
-    }
-    closeRecordFile(file);
-}
-
 }  // namespace
 
 void writeGameResult(const GameFolder& folder, const std::string& name, int32_t cash) {
@@ -71,47 +65,82 @@ void writeGameResult(const GameFolder& folder, const std::string& name, int32_t 
     closeRecordFile(file);
 }
 
-std::vector<HighScoreEntry> mergeHighScores(const GameFolder& folder) {
-    int count = 0;
-    bool rewrite = true;
-    std::vector<HighScoreEntry> slots;
+std::vector<HighScoreEntry> readHighScoreTable(RecordFile* table, const FailurePolicy& policy, bool& usable) {
+    usable = table != nullptr;
+    if (!table) return std::vector<HighScoreEntry>(STARTING_TABLE_ENTRIES + 1);
+    const int count = readTableCount(*table, policy);
+    if (count < 0) {
+        usable = false;
+        return std::vector<HighScoreEntry>(1);
+    }
+    // Entries are read up to the count, and on to the table's ten places so that a count
+    // lowered by hand does not drop the entries below it.
+    const int places = std::min(std::max(count, STARTING_TABLE_ENTRIES), MOST_TABLE_ENTRIES);
+    std::vector<HighScoreEntry> entries(1);
+    int present = 0;
+    while (static_cast<int>(entries.size()) <= places && !atEnd(*table)) {
+        HighScoreEntry& entry = entries.emplace_back();
+        const size_t start = table->position;
+        attempt(policy, [&] {
+            entry.name = readText(*table);
+            entry.score = readReal(*table);
+        });
+        if (holdsMoreThanBlanks(std::string_view(table->data).substr(start, table->position - start)))
+            present = static_cast<int>(entries.size()) - 1;
+    }
+    // The table keeps its count's places, but never more than it holds records for, nor
+    // fewer than ten while it holds them.
+    entries.resize(static_cast<size_t>(std::min(places, present)) + 1);
+    return entries;
+}
+
+std::vector<HighScoreEntry> mergeHighScoreEntries(std::vector<HighScoreEntry> table, RecordFile* result,
+                                                  const FailurePolicy& policy) {
+    const int count = static_cast<int>(table.size()) - 1;
+    HighScoreEntry& slot = table.emplace_back();
+    if (result)
+        attempt(policy, [&] {
+            slot.name = readText(*result);
+            slot.score = readReal(*result);
+        });
+    sortScores(table, count);
+    table.pop_back();
+    return table;
+}
+
+void writeHighScoreTable(RecordFile& file, const std::vector<HighScoreEntry>& entries) {
+    writeRecord(file, {Real{static_cast<float>(entries.size() - 1)}});
+    for (size_t i = 1; i < entries.size(); ++i) writeRecord(file, {entries[i].name, Real{entries[i].score}});
+}
+
+std::vector<HighScoreEntry> mergeHighScores(const GameFolder& folder, const FailurePolicy& policy) {
+    // A table that is not there starts again; one that is there but cannot be read is
+    // left on disk as it is, as rewriting it would empty it for good.
     RecordFile table;
-    try {
-        table = openRecordFile(folder, "hiscore.dat", RecordMode::READ);
-        count = readTableCount(table);
-        if (count < 0) {
-            // Left on disk as it is: rewriting it would empty the table for good.
-            count = 0;
-            rewrite = false;
+    bool missing = false;
+    attempt(policy, [&] {
+        try {
+            table = openRecordFile(folder, "hiscore.dat", RecordMode::READ);
+        } catch (const BasicError& error) {
+            missing = std::string_view(error.what()) == ERR_FILE_NOT_FOUND;
+            throw;
         }
-    } catch (const BasicError& error) {
-        if (std::string_view(error.what()) == ERR_FILE_NOT_FOUND) {
-            count = STARTING_TABLE_ENTRIES;  // a lost table starts again rather than stay empty
-        } else {
-            rewrite = false;
-        }
-    }
-    slots.resize(static_cast<size_t>(count) + 2);
-    if (table.open) {
-        for (int i = 1; i <= count; ++i) {
-            HighScoreEntry& entry = slots[static_cast<size_t>(i)];
-            attempt(FailurePolicy::SKIP, [&] {
-                entry.name = readText(table);
-                entry.score = readReal(table);
-            });
-        }
-        closeRecordFile(table);
-    }
-
-    HighScoreEntry& result = slots[static_cast<size_t>(count) + 1];
-    attempt(FailurePolicy::SKIP, [&] {
-        RecordFile file = openRecordFile(folder, "hi.dat", RecordMode::READ);
-        result.name = readText(file);
-        result.score = readReal(file);
     });
+    bool usable = false;
+    std::vector<HighScoreEntry> entries =
+        table.open ? readHighScoreTable(&table, policy, usable) : readHighScoreTable(nullptr, policy, usable);
+    const bool rewrite = table.open ? usable : missing;
+    closeRecordFile(table);
 
-    sortScores(slots, count);
-    if (rewrite) attempt(FailurePolicy::SKIP, [&] { writeTable(folder, slots, count); });
-    slots.pop_back();
-    return slots;
+    RecordFile result;
+    attempt(policy, [&] { result = openRecordFile(folder, "hi.dat", RecordMode::READ); });
+    entries = mergeHighScoreEntries(std::move(entries), result.open ? &result : nullptr, policy);
+
+    if (rewrite)
+        attempt(policy, [&] {
+            RecordFile file = openRecordFile(folder, "hiscore.dat", RecordMode::WRITE);
+            writeHighScoreTable(file, entries);
+            closeRecordFile(file);
+        });
+    return entries;
 }

@@ -28,6 +28,19 @@ std::string tableFile(int count, const std::vector<std::pair<std::string, std::s
 
 const std::string ABC = tableFile(3, {{"A", "500"}, {"B", "300"}, {"C", "100"}});
 
+// Entries E1 .. En in descending order: Ei scores 10000 - 10 i.
+std::string scoreDown(int i) { return std::to_string(10000 - 10 * i); }
+std::vector<std::pair<std::string, std::string>> entriesDown(int n) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 1; i <= n; ++i) entries.push_back({"E" + std::to_string(i), scoreDown(i)});
+    return entries;
+}
+std::string shownDown(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += (i > 1 ? "|E" : "E") + std::to_string(i) + " " + scoreDown(i);
+    return text;
+}
+
 std::string shown(const std::vector<HighScoreEntry>& entries) {
     std::string text;
     for (size_t i = 1; i < entries.size(); ++i)
@@ -73,13 +86,24 @@ const MergeCase MERGE_CASES[] = {
     {"two equal scores in the table: the upper one sinks with 0",
      tableFile(3, {{"A", "500"}, {"B", "300"}, {"C", "300"}}), MISSING, "A 500|C 300|B 0",
      tableFile(3, {{"A", "500"}, {"C", "300"}, {"B", "0"}})},
-    {"a short table keeps empty entries", tableFile(3, {{"A", "500"}}), "\"D\",50,1,1\r\n", "A 500|D 50| 0",
-     tableFile(3, {{"A", "500"}, {"D", "50"}, {"", "0"}})},
+    // Mended: a count above the records there are keeps only those, so a damaged count
+    // cannot fill the table with blank entries for good.
+    {"a count above its records keeps the records there are", tableFile(3, {{"A", "500"}}), "\"D\",50,1,1\r\n",
+     "A 500", tableFile(1, {{"A", "500"}})},
+    {"a huge count keeps the records there are", tableFile(99999999, entriesDown(10)), MISSING, shownDown(10),
+     tableFile(10, entriesDown(10))},
+    // Mended: a count lowered below the records keeps the table's ten places.
+    {"a count lowered to 3 keeps ten places", tableFile(3, entriesDown(10)), MISSING, shownDown(10),
+     tableFile(10, entriesDown(10))},
+    {"a count lowered to 3 keeps ten of twelve", tableFile(3, entriesDown(12)), MISSING, shownDown(10),
+     tableFile(10, entriesDown(10))},
+    {"a count above ten is kept", tableFile(15, entriesDown(20)), MISSING, shownDown(15), tableFile(15, entriesDown(15))},
+    {"blank lines after the records are none", ABC + "\r\n\r\n", MISSING, "A 500|B 300|C 100", ABC},
     {"an entry cut short keeps its name", "2\r\n\"A\",500\r\n\"B\"", MISSING, "A 500|B 0",
      tableFile(2, {{"A", "500"}, {"B", "0"}})},
     {"a count of 0 keeps the table empty", "0\r\n", "\"D\",900,1,1\r\n", "", "0\r\n"},
-    {"a non-whole count rounds", tableFile(3, {{"A", "5"}, {"B", "4"}, {"C", "3"}}).replace(0, 1, "2.4"), MISSING,
-     "A 5|B 4", tableFile(2, {{"A", "5"}, {"B", "4"}})},
+    {"a non-whole count rounds", tableFile(11, entriesDown(12)).replace(0, 2, "10.6"), MISSING, shownDown(11),
+     tableFile(11, entriesDown(11))},
     {"an eight-digit score is written in seven digits", tableFile(1, {{"A", "5"}}), "\"D\",12345678,1,1\r\n",
      "D 1.234568E+07", tableFile(1, {{"D", "1.234568E+07"}})},
     {"a result file with only a name", tableFile(1, {{"A", "5"}}), "\"D\"", "A 5", tableFile(1, {{"A", "5"}})},
@@ -95,15 +119,10 @@ const MergeCase MERGE_CASES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(HighScores, MergeCases, testing::ValuesIn(MERGE_CASES), NamedByWhat{});
 
-TEST(HighScores, AHugeCountIsCapped) {
+TEST(HighScores, AHugeCountReadsNoMoreThanAThousandEntries) {
     TempDir dir;
-    dir.write("hiscore.dat", tableFile(1000000000, {{"A", "500"}, {"B", "300"}}));
-    dir.write("hi.dat", "\"D\",400,1,1\r\n");
-    EXPECT_EQ(textOf([&] {
-        std::vector<HighScoreEntry> entries = mergeHighScores(dir.folder());
-        return std::to_string(entries.size() - 1) + " " + entries[1].name + entries[2].name + entries[3].name;
-    }),
-              "1000 ADB");
+    dir.write("hiscore.dat", tableFile(1000000000, entriesDown(1200)));
+    EXPECT_EQ(textOf([&] { return std::to_string(mergeHighScores(dir.folder()).size() - 1); }), "1000");
     RecordFile back = recordFileFromData(dir.read("hiscore.dat"));
     EXPECT_EQ(readReal(back), 1000.0f);
 }
