@@ -1,6 +1,7 @@
 #include "engine/room_loading.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/game.h"
 #include "engine/room_music.h"
@@ -26,30 +27,35 @@ void loadImages(Game& game, const std::vector<GfxEntry>& images, SlotTable& tabl
     }
 }
 
-void setFields(Block& b, const PlainObject& o) { b.x = o.x, b.y = o.y, b.kind = o.kind; }
-void setFields(BackItem& b, const PlainObject& o) { b.x = o.x, b.y = o.y, b.kind = o.kind; }
-void setFields(Coin& c, const ValuedObject& o) {
-    c.x = o.x, c.y = o.y, c.kind = o.kind, c.value = o.value;
-    c.state = STATE_PRESENT;
-}
-void setFields(EnergyItem& e, const ValuedObject& o) {
-    e.x = o.x, e.y = o.y, e.kind = o.kind, e.value = o.value;
-    e.state = STATE_PRESENT;
-}
-void setFields(Baddie& b, const BaddieRecord& r) {
-    b.startX = r.startX, b.startY = r.startY, b.moveType = r.moveType, b.value = r.value;
-    b.killable = r.killable, b.shoots = r.shoots, b.firstFrame = r.firstFrame, b.frameSpan = r.frameSpan;
-    b.leftX = r.leftX, b.upY = r.upY, b.rightX = r.rightX, b.downY = r.downY;
-    b.badType = r.badType, b.delay = r.delay, b.speed = r.speed;
+// A table entry's fields in the order its record gives them.
+std::array<int16_t*, PLAIN_FIELDS> tableFields(Block& b) { return {&b.x, &b.y, &b.kind}; }
+std::array<int16_t*, PLAIN_FIELDS> tableFields(BackItem& b) { return {&b.x, &b.y, &b.kind}; }
+std::array<int16_t*, VALUED_FIELDS> tableFields(Coin& c) { return {&c.x, &c.y, &c.kind, &c.value}; }
+std::array<int16_t*, VALUED_FIELDS> tableFields(EnergyItem& e) { return {&e.x, &e.y, &e.kind, &e.value}; }
+std::array<int16_t*, BADDIE_FIELDS> tableFields(Baddie& b) {
+    return {&b.startX, &b.startY, &b.moveType, &b.value,  &b.killable, &b.shoots, &b.firstFrame, &b.frameSpan,
+            &b.leftX,  &b.upY,    &b.rightX,   &b.downY,  &b.badType,  &b.delay,  &b.speed};
 }
 
+void markRead(Block&) {}
+void markRead(BackItem&) {}
+void markRead(Baddie&) {}
+void markRead(Coin& c) { c.state = STATE_PRESENT; }
+void markRead(EnergyItem& e) { e.state = STATE_PRESENT; }
+
 // Records beyond the table were read and are dropped, so the rest of the file stayed
-// in step.
+// in step. A record that failed sets the fields it read; the others keep their values.
 template <class Section, class T, int N>
-void setObjects(const Section& section, Table<T, N>& table, int16_t& count) {
+void setObjects(const Section& section, Table<T, N>& table, int16_t& count, const std::vector<uint8_t>* fieldsRead) {
     count = std::min<int16_t>(section.count, N);
-    for (size_t i = 0; i < section.objects.size() && i < static_cast<size_t>(N); ++i)
-        setFields(table.at(static_cast<int>(i) + 1), section.objects[i]);
+    for (size_t i = 0; i < section.objects.size() && i < static_cast<size_t>(N); ++i) {
+        T& entry = table.at(static_cast<int>(i) + 1);
+        const auto values = recordFields(section.objects[i]);
+        const auto fields = tableFields(entry);
+        const size_t read = fieldsRead && i < fieldsRead->size() ? (*fieldsRead)[i] : values.size();
+        for (size_t f = 0; f < read && f < values.size(); ++f) *fields[f] = values[f];
+        markRead(entry);
+    }
 }
 
 // The image list as one operation, its images, then the count and the records. A count
@@ -58,17 +64,28 @@ template <class Section>
 void readObjects(Game& game, RecordFile& file, RoomTag tag, Section& section, SlotTable& images) {
     skipOnFailure(game, [&] { readImageList(file, section.images); });
     loadImages(game, section.images, images, tag);
-    readObjectList(file, game.policy, section);
-    setRoomObjects(game.room, section);
+    std::vector<uint8_t> fieldsRead;
+    readObjectList(file, game.policy, section, &fieldsRead);
+    setRoomObjects(game.room, section, &fieldsRead);
 }
 
 }  // namespace
 
-void setRoomObjects(RoomContent& room, const BlockSection& s) { setObjects(s, room.blocks, room.blockCount); }
-void setRoomObjects(RoomContent& room, const CoinSection& s) { setObjects(s, room.coins, room.coinCount); }
-void setRoomObjects(RoomContent& room, const BackSection& s) { setObjects(s, room.backItems, room.backCount); }
-void setRoomObjects(RoomContent& room, const EnergySection& s) { setObjects(s, room.energyItems, room.energyCount); }
-void setRoomObjects(RoomContent& room, const BaddieSection& s) { setObjects(s, room.baddies, room.baddieCount); }
+void setRoomObjects(RoomContent& room, const BlockSection& s, const std::vector<uint8_t>* fieldsRead) {
+    setObjects(s, room.blocks, room.blockCount, fieldsRead);
+}
+void setRoomObjects(RoomContent& room, const CoinSection& s, const std::vector<uint8_t>* fieldsRead) {
+    setObjects(s, room.coins, room.coinCount, fieldsRead);
+}
+void setRoomObjects(RoomContent& room, const BackSection& s, const std::vector<uint8_t>* fieldsRead) {
+    setObjects(s, room.backItems, room.backCount, fieldsRead);
+}
+void setRoomObjects(RoomContent& room, const EnergySection& s, const std::vector<uint8_t>* fieldsRead) {
+    setObjects(s, room.energyItems, room.energyCount, fieldsRead);
+}
+void setRoomObjects(RoomContent& room, const BaddieSection& s, const std::vector<uint8_t>* fieldsRead) {
+    setObjects(s, room.baddies, room.baddieCount, fieldsRead);
+}
 
 void placeBaddies(RoomContent& room, bool allKillable) {
     for (int i = 1; i <= room.baddieCount; ++i) {

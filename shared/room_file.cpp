@@ -19,11 +19,14 @@ constexpr const char* EDITOR_BLOCK_TAG = "[block]";
 constexpr const char* EDITOR_CASH_TAG = "[cash]";
 
 template <class Object>
-void readList(RecordFile& file, FailurePolicy policy, ObjectSection<Object>& section) {
+void readList(RecordFile& file, FailurePolicy policy, ObjectSection<Object>& section,
+              std::vector<uint8_t>* fieldsRead = nullptr) {
     section.count = readInteger(file);
     for (int i = 1; i <= section.count; ++i) {
         Object& object = section.objects.emplace_back();
-        const bool read = attempt(policy, [&] { readObjectRecord(file, object); });
+        uint8_t fields = 0;
+        const bool read = attempt(policy, [&] { readObjectRecord(file, object, &fields); });
+        if (fieldsRead) fieldsRead->push_back(fields);
         if (!read && atEnd(file)) return;
     }
 }
@@ -139,18 +142,37 @@ void readImageList(RecordFile& file, std::vector<GfxEntry>& images) {
     }
 }
 
-void readObjectRecord(RecordFile& file, PlainObject& o) {
-    for (int16_t* field : {&o.x, &o.y, &o.kind}) *field = readInteger(file);
-}
+namespace {
 
-void readObjectRecord(RecordFile& file, ValuedObject& o) {
-    for (int16_t* field : {&o.x, &o.y, &o.kind, &o.value}) *field = readInteger(file);
-}
-
-void readObjectRecord(RecordFile& file, BaddieRecord& b) {
-    for (int16_t* field : {&b.startX, &b.startY, &b.moveType, &b.value, &b.killable, &b.shoots, &b.firstFrame,
-                           &b.frameSpan, &b.leftX, &b.upY, &b.rightX, &b.downY, &b.badType, &b.delay, &b.speed})
+void readFields(RecordFile& file, std::initializer_list<int16_t*> fields, uint8_t* fieldsRead) {
+    for (int16_t* field : fields) {
         *field = readInteger(file);
+        if (fieldsRead) ++*fieldsRead;
+    }
+}
+
+}  // namespace
+
+void readObjectRecord(RecordFile& file, PlainObject& o, uint8_t* fieldsRead) {
+    readFields(file, {&o.x, &o.y, &o.kind}, fieldsRead);
+}
+
+void readObjectRecord(RecordFile& file, ValuedObject& o, uint8_t* fieldsRead) {
+    readFields(file, {&o.x, &o.y, &o.kind, &o.value}, fieldsRead);
+}
+
+void readObjectRecord(RecordFile& file, BaddieRecord& b, uint8_t* fieldsRead) {
+    readFields(file,
+               {&b.startX, &b.startY, &b.moveType, &b.value, &b.killable, &b.shoots, &b.firstFrame, &b.frameSpan,
+                &b.leftX, &b.upY, &b.rightX, &b.downY, &b.badType, &b.delay, &b.speed},
+               fieldsRead);
+}
+
+std::array<int16_t, PLAIN_FIELDS> recordFields(const PlainObject& o) { return {o.x, o.y, o.kind}; }
+std::array<int16_t, VALUED_FIELDS> recordFields(const ValuedObject& o) { return {o.x, o.y, o.kind, o.value}; }
+std::array<int16_t, BADDIE_FIELDS> recordFields(const BaddieRecord& b) {
+    return {b.startX, b.startY, b.moveType, b.value,  b.killable, b.shoots,  b.firstFrame, b.frameSpan,
+            b.leftX,  b.upY,    b.rightX,   b.downY,  b.badType,  b.delay,   b.speed};
 }
 
 void readBackdropSection(RecordFile& file, BackdropSection& section) { section.name = readText(file); }
@@ -166,11 +188,21 @@ void readObjectSection(RecordFile& file, FailurePolicy policy, BackSection& sect
 void readObjectSection(RecordFile& file, FailurePolicy policy, EnergySection& section) { readObjects(file, policy, section); }
 void readObjectSection(RecordFile& file, FailurePolicy policy, BaddieSection& section) { readObjects(file, policy, section); }
 
-void readObjectList(RecordFile& file, FailurePolicy policy, BlockSection& section) { readList(file, policy, section); }
-void readObjectList(RecordFile& file, FailurePolicy policy, CoinSection& section) { readList(file, policy, section); }
-void readObjectList(RecordFile& file, FailurePolicy policy, BackSection& section) { readList(file, policy, section); }
-void readObjectList(RecordFile& file, FailurePolicy policy, EnergySection& section) { readList(file, policy, section); }
-void readObjectList(RecordFile& file, FailurePolicy policy, BaddieSection& section) { readList(file, policy, section); }
+void readObjectList(RecordFile& file, FailurePolicy policy, BlockSection& section, std::vector<uint8_t>* fieldsRead) {
+    readList(file, policy, section, fieldsRead);
+}
+void readObjectList(RecordFile& file, FailurePolicy policy, CoinSection& section, std::vector<uint8_t>* fieldsRead) {
+    readList(file, policy, section, fieldsRead);
+}
+void readObjectList(RecordFile& file, FailurePolicy policy, BackSection& section, std::vector<uint8_t>* fieldsRead) {
+    readList(file, policy, section, fieldsRead);
+}
+void readObjectList(RecordFile& file, FailurePolicy policy, EnergySection& section, std::vector<uint8_t>* fieldsRead) {
+    readList(file, policy, section, fieldsRead);
+}
+void readObjectList(RecordFile& file, FailurePolicy policy, BaddieSection& section, std::vector<uint8_t>* fieldsRead) {
+    readList(file, policy, section, fieldsRead);
+}
 
 // Exactly four groups.
 void readEdgeSection(RecordFile& file, EdgeSection& section) {

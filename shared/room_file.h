@@ -62,7 +62,8 @@ struct MusicSection {
 };
 
 // An image list, the object count as the file gives it, and the records it really holds
-// (all of them, beyond any table's size, and fewer when the file ends early).
+// (all of them, beyond any table's size, and fewer when the file ends early). A record
+// that failed under SKIP is there with the fields it read.
 template <class Object>
 struct ObjectSection {
     std::vector<GfxEntry> images;
@@ -119,16 +120,24 @@ void readObjectSection(RecordFile& file, FailurePolicy policy, BaddieSection& se
 void readEdgeSection(RecordFile& file, EdgeSection& section);
 // n entries of (name, slot), appended as they are read.
 void readImageList(RecordFile& file, std::vector<GfxEntry>& images);
-// The object count, then the records, each one operation under the policy.
-void readObjectList(RecordFile& file, FailurePolicy policy, BlockSection& section);
-void readObjectList(RecordFile& file, FailurePolicy policy, CoinSection& section);
-void readObjectList(RecordFile& file, FailurePolicy policy, BackSection& section);
-void readObjectList(RecordFile& file, FailurePolicy policy, EnergySection& section);
-void readObjectList(RecordFile& file, FailurePolicy policy, BaddieSection& section);
-// One record's fields in file order, each set as it is read.
-void readObjectRecord(RecordFile& file, PlainObject& object);
-void readObjectRecord(RecordFile& file, ValuedObject& object);
-void readObjectRecord(RecordFile& file, BaddieRecord& baddie);
+// The object count, then the records, each one operation under the policy. fieldsRead,
+// when given, receives how many fields each record read (fewer for one that failed).
+void readObjectList(RecordFile& file, FailurePolicy policy, BlockSection& section, std::vector<uint8_t>* fieldsRead = nullptr);
+void readObjectList(RecordFile& file, FailurePolicy policy, CoinSection& section, std::vector<uint8_t>* fieldsRead = nullptr);
+void readObjectList(RecordFile& file, FailurePolicy policy, BackSection& section, std::vector<uint8_t>* fieldsRead = nullptr);
+void readObjectList(RecordFile& file, FailurePolicy policy, EnergySection& section, std::vector<uint8_t>* fieldsRead = nullptr);
+void readObjectList(RecordFile& file, FailurePolicy policy, BaddieSection& section, std::vector<uint8_t>* fieldsRead = nullptr);
+// One record's fields in file order, each set as it is read and counted in fieldsRead.
+void readObjectRecord(RecordFile& file, PlainObject& object, uint8_t* fieldsRead = nullptr);
+void readObjectRecord(RecordFile& file, ValuedObject& object, uint8_t* fieldsRead = nullptr);
+void readObjectRecord(RecordFile& file, BaddieRecord& baddie, uint8_t* fieldsRead = nullptr);
+// The fields of a record in file order, as the reader sets them.
+inline constexpr int PLAIN_FIELDS = 3;
+inline constexpr int VALUED_FIELDS = 4;
+inline constexpr int BADDIE_FIELDS = 15;
+std::array<int16_t, PLAIN_FIELDS> recordFields(const PlainObject& object);
+std::array<int16_t, VALUED_FIELDS> recordFields(const ValuedObject& object);
+std::array<int16_t, BADDIE_FIELDS> recordFields(const BaddieRecord& baddie);
 
 // The body of a tag just read (NONE reads nothing and gives a default section).
 RoomSection readRoomSectionBody(RecordFile& file, FailurePolicy policy, RoomTag tag);
