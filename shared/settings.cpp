@@ -3,19 +3,30 @@
 #include "platform/error.h"
 #include "record_file.h"
 
+int32_t readTimerValue(RecordFile& file) { return readLong(file); }
+
+EngineConfig readEngineConfig(RecordFile& file) {
+    EngineConfig config;
+    config.soundOn = readInteger(file);
+    config.musicOn = readInteger(file);
+    config.third = readInteger(file);
+    return config;
+}
+
+void readIntroConfig(RecordFile& file, float (&values)[3]) {
+    for (float& value : values) value = readReal(file);
+}
+
 int32_t readTimerValue(const GameFolder& folder) {
     RecordFile file = openRecordFile(folder, "timer.dat", RecordMode::READ);
-    int32_t value = readLong(file);
+    int32_t value = readTimerValue(file);
     closeRecordFile(file);
     return value;
 }
 
 EngineConfig readEngineConfig(const GameFolder& folder) {
     RecordFile file = openRecordFile(folder, "Config.Def", RecordMode::READ);
-    EngineConfig config;
-    config.soundOn = readInteger(file);
-    config.musicOn = readInteger(file);
-    config.third = readInteger(file);
+    EngineConfig config = readEngineConfig(file);
     closeRecordFile(file);
     return config;
 }
@@ -32,12 +43,12 @@ void writeEngineConfig(const GameFolder& folder, const EngineConfig& config) {
     closeRecordFile(file);
 }
 
-float readIntroMusicOn(const GameFolder& folder) {
+float readIntroMusicOn(const GameFolder& folder, const FailurePolicy& policy) {
     float values[3] = {0, 0, 0};
     // One read of three items under the skip policy: a failure abandons the rest of it.
-    attempt(FailurePolicy::SKIP, [&] {
+    attempt(policy, [&] {
         RecordFile file = openRecordFile(folder, "config.def", RecordMode::READ);
-        for (float& value : values) value = readReal(file);
+        readIntroConfig(file, values);
     });
     return values[1];
 }

@@ -2,7 +2,10 @@
 // "timer.dat" and "Config.Def": the player's machine settings.
 #include <cstdint>
 
+#include "platform/error.h"
+
 struct GameFolder;
+struct RecordFile;
 
 struct EngineConfig {
     int16_t soundOn = 0;
@@ -18,6 +21,11 @@ EngineConfig readEngineConfig(const GameFolder& folder);
 // the readings above take.
 void writeTimerValue(const GameFolder& folder, int32_t timerValue);
 void writeEngineConfig(const GameFolder& folder, const EngineConfig& config);
-// The intro's reading: three Reals from "config.def"; returns the second (musicOn).
-// Values not read keep 0.
-float readIntroMusicOn(const GameFolder& folder);
+// The intro's reading: three Reals from "config.def", one operation under the policy
+// (the intro's SKIP); returns the second (musicOn). Values not read keep 0.
+float readIntroMusicOn(const GameFolder& folder, const FailurePolicy& policy = FailurePolicy::SKIP);
+
+// The same readings from a file already open; each value is set as it is read.
+int32_t readTimerValue(RecordFile& file);
+EngineConfig readEngineConfig(RecordFile& file);
+void readIntroConfig(RecordFile& file, float (&values)[3]);
