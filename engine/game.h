@@ -107,10 +107,6 @@ struct Shot {
     int16_t frame = 1;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 struct Game {
     explicit Game(Pc& pc) : pc(pc) {}
     // Unhooks the trace and the music repeat, which point back at the game.
@@ -180,8 +176,6 @@ struct Game {
     bool trying = false;
     TryOut tryOut;
 
-    // The trace of scripted runs, open for the whole run.
-    std::unique_ptr<std::FILE, FileCloser> trace;
     // The pacing count is stored here so the optimiser must run it.
     volatile int32_t pacingCounter = 0;
 };

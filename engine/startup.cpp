@@ -43,7 +43,7 @@ void startEngine(Game& game) {
     game.soundOn = config.soundOn;
     game.musicOn = config.musicOn;
 
-    game.policy = FailurePolicy::SKIP;
+    game.policy = skipPolicy(game.pc);
     game.player.frame = 1;
     game.player.facingRight = 0;
     game.player.leftStep = 1;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/game.h"
-#include "platform/dos.h"
 #include "platform/pc.h"
+#include "platform/run_output.h"
 
 namespace engine {
 
@@ -25,15 +25,8 @@ std::string traceLine(const Game& game, int frame) {
 }
 
 void startTrace(Game& game) {
-    const std::string path = environmentText(game.pc, "BRANNOCH_TRACE");
-    if (path.empty()) return;
-    game.trace.reset(std::fopen(path.c_str(), "a"));
-    if (!game.trace) return;
-    setFrameHook(game.pc, [&game](int frame) {
-        const std::string line = traceLine(game, frame);
-        std::fputs(line.c_str(), game.trace.get());
-        std::fflush(game.trace.get());
-    });
+    if (!openRunOutput(game.pc, "BRANNOCH_TRACE")) return;
+    setFrameHook(game.pc, [&game](int frame) { writeRunOutput(game.pc, "BRANNOCH_TRACE", traceLine(game, frame)); });
 }
 
 }  // namespace engine

@@ -122,7 +122,7 @@ void readIntroScript(Intro& intro) {
 }
 
 void replayMusic(Intro& intro) {
-    attempt(FailurePolicy::SKIP, [&] { playMusic(intro.pc, intro.music); });
+    skipOnFailure(intro, [&] { playMusic(intro.pc, intro.music); });
 }
 
 Intro::~Intro() {

@@ -54,13 +54,13 @@ void startIntro(Intro& intro) {
     intro.music.musicInterrupt = 129;
     kitInit(pc, 2, 0);
     setGraphicsMode(pc);
-    intro.policy = FailurePolicy::SKIP;
+    intro.policy = skipPolicy(pc);
     setIntroPalette(intro);
     skipOnFailure(intro, [&] { setRandomColours(intro); });
-    skipOnFailure(intro, [&] { intro.musicOn = readIntroMusicOn(gameFolder(intro.pc)); });
+    skipOnFailure(intro, [&] { intro.musicOn = readIntroMusicOn(gameFolder(intro.pc), intro.policy); });
     readIntroScript(intro);
     makeStars(intro);
-    skipOnFailure(intro, [&] { intro.highScores = mergeHighScores(gameFolder(intro.pc)); });
+    skipOnFailure(intro, [&] { intro.highScores = mergeHighScores(gameFolder(intro.pc), intro.policy); });
     skipOnFailure(intro, [&] { intro.highScoreText = buildHighScoreText(intro.highScores); });
     runTitleLoop(intro);
 }

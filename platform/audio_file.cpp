@@ -1,7 +1,11 @@
 // The mixed sound of a run as a WAV file, rendered against the PC's clock.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "pc_internal.h"
@@ -36,18 +40,40 @@ bool carryOnAudioFile(Pc& pc, const std::string& path) {
     return false;
 }
 
-bool openAudioFile(Pc& pc, const std::string& path) {
+std::string openAudioFile(Pc& pc, const std::string& path) {
     pc.wav.path = path;
+    // Its header is written last, over its start: a FIFO or a device cannot take that,
+    // and a FIFO would hold the run until something read it.
+    struct stat info{};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return runOutputFailure("BRANNOCH_AUDIO", "not a plain file (its header is written at the end)");
     if (pc.chainPlace > 1 && carryOnAudioFile(pc, path)) {
         pc.wav.framesBefore = pc.wav.framesWritten;
-        return true;
+        return "";
     }
     pc.wav.file = std::fopen(path.c_str(), "wb");
-    if (!pc.wav.file) return false;
+    if (!pc.wav.file) return runOutputFailure("BRANNOCH_AUDIO", std::strerror(errno));
     uint8_t header[44] = {};
-    std::fwrite(header, 1, sizeof header, pc.wav.file);
-    return true;
+    if (std::fwrite(header, 1, sizeof header, pc.wav.file) != sizeof header || std::fflush(pc.wav.file) != 0) {
+        std::string why = runOutputFailure("BRANNOCH_AUDIO", std::strerror(errno));
+        std::fclose(pc.wav.file);
+        pc.wav.file = nullptr;
+        return why;
+    }
+    return "";
 }
+
+namespace {
+
+// The file cannot take the sound: it is closed and the run ends (status 2).
+void audioFileFailed(Pc& pc) {
+    std::string why = runOutputFailure("BRANNOCH_AUDIO", std::strerror(errno));
+    std::fclose(pc.wav.file);
+    pc.wav.file = nullptr;
+    runOutputFailed(pc, "BRANNOCH_AUDIO", pc.wav.path, why);
+}
+
+}  // namespace
 
 void renderAudioToClock(Pc& pc) {
     if (!pc.wav.file || !pc.audio) return;
@@ -57,7 +83,10 @@ void renderAudioToClock(Pc& pc) {
         int frames = static_cast<int>(std::min<long long>(CHUNK_FRAMES, target - pc.wav.framesWritten));
         samples.assign(static_cast<size_t>(frames) * 2, 0);
         renderAudio(*pc.audio, samples.data(), frames);
-        std::fwrite(samples.data(), sizeof(int16_t), samples.size(), pc.wav.file);
+        if (std::fwrite(samples.data(), sizeof(int16_t), samples.size(), pc.wav.file) != samples.size()) {
+            audioFileFailed(pc);
+            return;
+        }
         pc.wav.framesWritten += frames;
     }
 }
@@ -65,6 +94,7 @@ void renderAudioToClock(Pc& pc) {
 void closeAudioFile(Pc& pc) {
     if (!pc.wav.file) return;
     renderAudioToClock(pc);
+    if (!pc.wav.file) return;
     uint32_t dataBytes = static_cast<uint32_t>(pc.wav.framesWritten * 4);
     uint8_t header[44];
     std::memcpy(header, "RIFF", 4);
@@ -79,8 +109,15 @@ void closeAudioFile(Pc& pc) {
     putLe(header + 34, 16, 2);
     std::memcpy(header + 36, "data", 4);
     putLe(header + 40, dataBytes, 4);
-    std::fseek(pc.wav.file, 0, SEEK_SET);
-    std::fwrite(header, 1, sizeof header, pc.wav.file);
-    std::fclose(pc.wav.file);
+    if (std::fseek(pc.wav.file, 0, SEEK_SET) != 0 || std::fwrite(header, 1, sizeof header, pc.wav.file) != sizeof header ||
+        std::fflush(pc.wav.file) != 0) {
+        audioFileFailed(pc);
+        return;
+    }
+    if (std::fclose(pc.wav.file) != 0) {
+        pc.wav.file = nullptr;
+        runOutputFailed(pc, "BRANNOCH_AUDIO", pc.wav.path, runOutputFailure("BRANNOCH_AUDIO", std::strerror(errno)));
+        return;
+    }
     pc.wav.file = nullptr;
 }

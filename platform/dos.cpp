@@ -40,7 +40,7 @@ std::vector<std::string> words(std::string_view text) {
 void typeFile(Pc& pc, const std::string& dosName) {
     std::string text;
     try {
-        text = readDosFile(pc.gameFolder, dosName);
+        text = readDosFile(pc.gameFolder, dosName, MAX_TEXT_FILE_BYTES);
     } catch (const BasicError& error) {
         commandOutput(pc, std::string(error.what()) + "\n");
         return;
@@ -77,10 +77,6 @@ bool replaceProgram(Pc& pc, std::string_view dosProgram, std::string_view argume
     std::string program = std::filesystem::absolute(path, ignored).string();
     if (program.empty()) return false;
     finishProgram(pc);
-    if (pc.record.file) {
-        std::fclose(pc.record.file);
-        pc.record.file = nullptr;
-    }
     closeFace(pc);
 
     std::string place = std::to_string(pc.chainPlace + 1);

@@ -16,6 +16,22 @@ namespace {
 
 constexpr const char* NULL_DEVICE_HOST = "/dev/null";
 
+// True when this file operation is the one a test asked to fail; the host's call is then
+// not made and errno tells the failure, as the host would.
+bool faultInjected(const GameFolder& folder, int error) {
+    FileFaults* faults = folder.faults.get();
+    if (!faults) return false;
+    faults->count += 1;
+    if (faults->count != faults->failAt) return false;
+    errno = error;
+    return true;
+}
+
+const char* writeFailure(int error) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) return ERR_DISK_FULL;
+    return error == EIO ? ERR_DEVICE_IO : ERR_ACCESS;
+}
+
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -137,21 +153,24 @@ Target resolve(const GameFolder& folder, const DosName& split) {
     return target;
 }
 
-void writeAll(int fd, std::string_view bytes) {
+void writeAll(const GameFolder& folder, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        ssize_t written = faultInjected(folder, ENOSPC) ? -1 : ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            fail(errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? ERR_DISK_FULL : ERR_ACCESS);
+            fail(writeFailure(errno));
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
 }
 
-void syncDirectory(const std::string& directory) {
+// The rename is done by now: a directory that cannot be flushed loses nothing the
+// host has not already been told.
+void syncDirectory(const GameFolder& folder, const std::string& directory) {
+    if (faultInjected(folder, EIO)) return;
     int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    if (!faultInjected(folder, EIO)) ::fsync(fd);
     ::close(fd);
 }
 
@@ -180,26 +199,31 @@ struct PendingFile {
     bool anonymous = false;
 };
 
-PendingFile openPending(const std::string& hostPath, bool mayBeAnonymous) {
+PendingFile openPending(const GameFolder& folder, const std::string& hostPath, bool mayBeAnonymous) {
     std::string directory = directoryOf(hostPath);
 #ifdef O_TMPFILE
     if (mayBeAnonymous) {
-        int fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        int fd = faultInjected(folder, EIO)
+                     ? -1
+                     : ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) return {fd, true};
     }
 #endif
-    int named = ::open(pendingNameFor(hostPath).c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
-    if (named < 0) fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+    int named = faultInjected(folder, EACCES)
+                    ? -1
+                    : ::open(pendingNameFor(hostPath).c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    if (named < 0) fail(writeFailure(errno));
     return {named, false};
 }
 
 // Gives the finished pending file the name it will be renamed from; false when the host
 // cannot name an anonymous file (no /proc), so the caller writes a named one instead.
-bool namePending(const PendingFile& pending, const std::string& hostPath) {
+bool namePending(const GameFolder& folder, const PendingFile& pending, const std::string& hostPath) {
     if (!pending.anonymous) return true;
     std::string pendingName = pendingNameFor(hostPath);
     std::string procPath = "/proc/self/fd/" + std::to_string(pending.fd);
     for (int tries = 0; tries < 2; ++tries) {
+        if (faultInjected(folder, EIO)) fail(ERR_DEVICE_IO);
         if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, pendingName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) break;
         ::unlink(pendingName.c_str());  // left by a process killed before its rename
@@ -209,15 +233,15 @@ bool namePending(const PendingFile& pending, const std::string& hostPath) {
 }
 
 // Writes the bytes to the pending file, flushed to the disk and named, ready to rename.
-void preparePending(const std::string& host, std::string_view bytes, const struct stat* old) {
+void preparePending(const GameFolder& folder, const std::string& host, std::string_view bytes, const struct stat* old) {
     for (bool mayBeAnonymous : {true, false}) {
-        PendingFile pending = openPending(host, mayBeAnonymous);
+        PendingFile pending = openPending(folder, host, mayBeAnonymous);
         bool named = false;
         try {
             if (old) ::fchmod(pending.fd, old->st_mode & 07777);
-            writeAll(pending.fd, bytes);
-            if (::fsync(pending.fd) != 0) fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
-            named = namePending(pending, host);
+            writeAll(folder, pending.fd, bytes);
+            if (faultInjected(folder, EIO) || ::fsync(pending.fd) != 0) fail(writeFailure(errno));
+            named = namePending(folder, pending, host);
         } catch (...) {
             ::close(pending.fd);
             if (!pending.anonymous) ::unlink(pendingNameFor(host).c_str());
@@ -249,22 +273,26 @@ GameFolder currentGameFolder() {
 
 std::string hostPathForRead(const GameFolder& folder, std::string_view dosName) {
     if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
-    if (dosName.empty()) fail(ERR_FILE_NOT_FOUND);
-    Target target = resolve(folder, splitDosName(dosName));
-    if (target.name.empty()) return target.directory;
-    std::string found = findEntry(target.directory, target.name);
-    if (found.empty()) fail(ERR_FILE_NOT_FOUND);
-    return joinHost(target.directory, found);
+    return aboutFile(dosName, [&] {
+        if (dosName.empty()) fail(ERR_FILE_NOT_FOUND);
+        Target target = resolve(folder, splitDosName(dosName));
+        if (target.name.empty()) return target.directory;
+        std::string found = findEntry(target.directory, target.name);
+        if (found.empty()) fail(ERR_FILE_NOT_FOUND);
+        return joinHost(target.directory, found);
+    });
 }
 
 std::string hostPathForWrite(const GameFolder& folder, std::string_view dosName) {
     if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
-    Target target = resolve(folder, splitDosName(dosName));
-    if (target.name.empty()) fail(ERR_PATH_NOT_FOUND);
-    std::string found = findEntry(target.directory, target.name);
-    std::string host = joinHost(target.directory, found.empty() ? target.name : found);
-    if (!found.empty() && hostIsDirectory(host)) fail(ERR_ACCESS);
-    return host;
+    return aboutFile(dosName, [&] {
+        Target target = resolve(folder, splitDosName(dosName));
+        if (target.name.empty()) fail(ERR_PATH_NOT_FOUND);
+        std::string found = findEntry(target.directory, target.name);
+        std::string host = joinHost(target.directory, found.empty() ? target.name : found);
+        if (!found.empty() && hostIsDirectory(host)) fail(ERR_ACCESS);
+        return host;
+    });
 }
 
 bool dosFileExists(const GameFolder& folder, std::string_view dosName) {
@@ -278,17 +306,19 @@ bool dosFileExists(const GameFolder& folder, std::string_view dosName) {
 }
 
 void makeDosDirectory(const GameFolder& folder, std::string_view dosName) {
-    DosName split = splitDosName(dosName);
-    split.endsInSeparator = false;  // "temp\" is the directory "temp"
-    Target target = resolve(folder, split);
-    if (target.name.empty()) return;  // the game folder or one reached by "..": there already
-    std::string found = findEntry(target.directory, target.name);
-    if (!found.empty()) {
-        if (!hostIsDirectory(joinHost(target.directory, found))) fail(ERR_ACCESS);
-        return;
-    }
-    if (::mkdir(joinHost(target.directory, target.name).c_str(), 0777) != 0 && errno != EEXIST)
-        fail(errno == ENOSPC || errno == EDQUOT ? ERR_DISK_FULL : ERR_ACCESS);
+    aboutFile(dosName, [&] {
+        DosName split = splitDosName(dosName);
+        split.endsInSeparator = false;  // "temp\" is the directory "temp"
+        Target target = resolve(folder, split);
+        if (target.name.empty()) return;  // the game folder or one reached by "..": there already
+        std::string found = findEntry(target.directory, target.name);
+        if (!found.empty()) {
+            if (!hostIsDirectory(joinHost(target.directory, found))) fail(ERR_ACCESS);
+            return;
+        }
+        if (::mkdir(joinHost(target.directory, target.name).c_str(), 0777) != 0 && errno != EEXIST)
+            fail(writeFailure(errno));
+    });
 }
 
 void removeDosFile(const GameFolder& folder, std::string_view dosName) {
@@ -301,45 +331,60 @@ void removeDosFile(const GameFolder& folder, std::string_view dosName) {
 
 void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, std::string_view bytes) {
     if (isNullDevice(dosName)) return;
-    std::string host = hostPathForWrite(folder, dosName);
-    struct stat old{};
-    bool replacing = ::stat(host.c_str(), &old) == 0;
-    // A read-only file stays as it is, as DOS would refuse to open it for writing. No
-    // write bit at all is the read-only mark even for the superuser, whom access() lets by.
-    constexpr mode_t ANY_WRITE = S_IWUSR | S_IWGRP | S_IWOTH;
-    if (replacing && ((old.st_mode & ANY_WRITE) == 0 || ::access(host.c_str(), W_OK) != 0)) fail(ERR_ACCESS);
+    aboutFile(dosName, [&] {
+        std::string host = hostPathForWrite(folder, dosName);
+        struct stat old{};
+        bool replacing = ::stat(host.c_str(), &old) == 0;
+        // A read-only file stays as it is, as DOS would refuse to open it for writing. No
+        // write bit at all is the read-only mark even for the superuser, whom access() lets by.
+        constexpr mode_t ANY_WRITE = S_IWUSR | S_IWGRP | S_IWOTH;
+        if (replacing && ((old.st_mode & ANY_WRITE) == 0 || ::access(host.c_str(), W_OK) != 0)) fail(ERR_ACCESS);
 
-    preparePending(host, bytes, replacing ? &old : nullptr);
-    std::string pendingName = pendingNameFor(host);
-    if (::rename(pendingName.c_str(), host.c_str()) != 0) {
-        ::unlink(pendingName.c_str());
-        fail(ERR_ACCESS);
-    }
-    syncDirectory(directoryOf(host));
+        preparePending(folder, host, bytes, replacing ? &old : nullptr);
+        std::string pendingName = pendingNameFor(host);
+        if (faultInjected(folder, EIO) || ::rename(pendingName.c_str(), host.c_str()) != 0) {
+            const char* failure = errno == EIO ? ERR_DEVICE_IO : ERR_ACCESS;
+            ::unlink(pendingName.c_str());
+            fail(failure);
+        }
+        syncDirectory(folder, directoryOf(host));
+    });
 }
 
-std::string readDosFile(const GameFolder& folder, std::string_view dosName) {
+std::string readDosFile(const GameFolder& folder, std::string_view dosName, size_t maxBytes) {
     if (isNullDevice(dosName)) return {};
-    std::string host = hostPathForRead(folder, dosName);
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(ERR_FILE_NOT_FOUND);
-    struct stat info{};
-    // Only plain files: a directory or a device would never end.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return aboutFile(dosName, [&] {
+        std::string host = hostPathForRead(folder, dosName);
+        // Never waiting: a FIFO nobody writes opens at once, and is then refused.
+        int fd = faultInjected(folder, EIO) ? -1 : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) fail(errno == EIO ? ERR_DEVICE_IO : ERR_FILE_NOT_FOUND);
+        struct stat info{};
+        // Only plain files: a directory or a device would never end.
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            fail(ERR_FILE_NOT_FOUND);
+        }
+        if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+            ::close(fd);
+            fail(ERR_TOO_LARGE);
+        }
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            ssize_t got = faultInjected(folder, EIO) ? -1 : ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) break;
+            // A file that cannot be read to its end is no file: never half of one.
+            if (got < 0 || bytes.size() + static_cast<size_t>(got) > maxBytes) {
+                ::close(fd);
+                fail(got < 0 ? ERR_DEVICE_IO : ERR_TOO_LARGE);
+            }
+            bytes.append(buffer, static_cast<size_t>(got));
+        }
         ::close(fd);
-        fail(ERR_FILE_NOT_FOUND);
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
+        return bytes;
+    });
 }
 
 std::string hostProgramPath(const GameFolder& folder, std::string_view dosName) {

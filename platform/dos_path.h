@@ -4,16 +4,35 @@
 // the null device. Every name stays inside the folder: a ".." that would climb above it,
 // a drive letter, a leading separator or anything else that is no relative DOS path is
 // "Path not found", and nothing outside the folder is opened, created or renamed.
-// Symbolic links inside the folder are followed as the host follows them.
+// Symbolic links inside the folder are followed as the host follows them. Every
+// failure raised here names the DOS file it was about.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A file that exists but cannot be written (read-only, a directory, no permission).
 inline constexpr const char* ERR_ACCESS = "Path/File access error";
 
+// The most a file is read whole: a text file (records, settings, scripts) and any other
+// (images, pictures, sounds, music). Past it the read is "File too large".
+inline constexpr size_t MAX_TEXT_FILE_BYTES = size_t{4} << 20;
+inline constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
+
+// Failing the k-th file operation (open, read, write, rename, sync) made inside a game
+// folder, for tests of what the programs do then; count is how many were made.
+struct FileFaults {
+    long long failAt = 0;  // 0: none fails
+    long long count = 0;
+};
+
 // The game folder every DOS name is taken relative to: a host path.
 struct GameFolder {
+    GameFolder() = default;
+    explicit GameFolder(std::string hostPath) : host(std::move(hostPath)) {}
     std::string host;
+    std::shared_ptr<FileFaults> faults;  // shared by every copy of the folder
 };
 
 // The process's current directory as a game folder, as a program takes it at start-up.
@@ -45,12 +64,14 @@ void removeDosFile(const GameFolder& folder, std::string_view dosName);
 
 // Writes a whole file atomically: a temporary file in the same folder, flushed, then
 // renamed over the old one, so a crash or a full disk never leaves it half written.
-// Writing to the null device discards the bytes. Raises "Disk full", "Path not found"
-// or ERR_ACCESS.
+// Writing to the null device discards the bytes. Raises "Disk full", "Path not found",
+// ERR_ACCESS or "Device I/O error".
 void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, std::string_view bytes);
 
-// Reads a whole file; raises "File not found". The null device reads as empty.
-std::string readDosFile(const GameFolder& folder, std::string_view dosName);
+// Reads a whole plain file of at most maxBytes; raises "File not found" (also for a
+// directory, a FIFO or a device, which are never waited on), "File too large" past the
+// limit, "Device I/O error" when the host cannot read it. The null device reads as empty.
+std::string readDosFile(const GameFolder& folder, std::string_view dosName, size_t maxBytes = MAX_FILE_BYTES);
 
 // The host path of a program file ("data.dat"; "QVintro.Exe" also finds "QVintro"),
 // "" when there is none that can be run.

@@ -12,6 +12,7 @@
 
 #include "pc.h"
 #include "pc_internal.h"
+#include "run_output.h"
 
 namespace {
 
@@ -170,20 +171,19 @@ bool openRecording(Pc& pc) {
     const char* value = std::getenv("BRANNOCH_RECORD");
     std::string path = value ? value : "";
     if (path.empty()) return true;
-    pc.record.file = std::fopen(path.c_str(), pc.chainPlace == 1 ? "wb" : "ab");
-    if (!pc.record.file) {
-        refuse(pc, "BRANNOCH_RECORD", path, "the recording cannot be written");
+    // The first program of a chain starts the recording; the others go on with it.
+    std::string why = openOutputFile(pc.outputs.emplace_back(), "BRANNOCH_RECORD", path, pc.chainPlace == 1);
+    if (!why.empty()) {
+        refuse(pc, "BRANNOCH_RECORD", path, why);
         return false;
     }
-    pc.record.path = path;
-    std::fprintf(pc.record.file, "== %s\n", pc.programName.c_str());
+    pc.record.on = true;
+    recordLine(pc, "== " + pc.programName);
     return true;
 }
 
 void recordLine(Pc& pc, const std::string& line) {
-    if (!pc.record.file) return;
-    std::fputs(line.c_str(), pc.record.file);
-    std::fputc('\n', pc.record.file);
+    if (pc.record.on) writeRunOutput(pc, "BRANNOCH_RECORD", line + "\n");
 }
 
 void applyEvent(Pc& pc, const InputEvent& event) {

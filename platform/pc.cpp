@@ -13,6 +13,7 @@
 #include "error.h"
 #include "kit.h"
 #include "pc_internal.h"
+#include "run_output.h"
 #include "text_helpers.h"
 
 namespace {
@@ -114,7 +115,14 @@ void setUp(Pc& pc, const Face* given) {
         if (!parseWholeNumber(seed, value)) refuseSetting("BRANNOCH_SEED", seed, "not a whole number");
         pc.randomState = static_cast<uint64_t>(value);
     }
-    pc.title.path = environmentOr("BRANNOCH_TITLE", "");
+    // The run's line files are opened before anything is written to them, so one that
+    // cannot be written is refused before the run.
+    for (const char* variable : {"BRANNOCH_TITLE", "BRANNOCH_LOG"}) {
+        std::string path = environmentOr(variable, "");
+        if (path.empty()) continue;
+        std::string why = openOutputFile(pc.outputs.emplace_back(), variable, path, false);
+        if (!why.empty()) refuseSetting(variable, path, why);
+    }
 
     if (!loadInputScript(pc) || !openRecording(pc)) return;
 
@@ -123,7 +131,10 @@ void setUp(Pc& pc, const Face* given) {
     setAudioVolumes(*pc.audio, pc.settings.musicVolume, pc.settings.effectsVolume);
     installMusicDriver(pc);
 
-    if (wav && !openAudioFile(pc, audio)) refuseSetting("BRANNOCH_AUDIO", audio, "the audio file cannot be written");
+    if (wav) {
+        std::string why = openAudioFile(pc, audio);
+        if (!why.empty()) refuseSetting("BRANNOCH_AUDIO", audio, why);
+    }
 
     pc.face = &face;
     if (!openFace(pc)) return;
@@ -133,11 +144,21 @@ void setUp(Pc& pc, const Face* given) {
 
 void destroyPc(Pc* pc) {
     if (!pc) return;
+    pc->ending = true;  // an output that fails now only sets the status
     closeAudioFile(*pc);
-    if (pc->record.file) std::fclose(pc->record.file);
-    pc->record.file = nullptr;
+    for (RunOutput& out : pc->outputs) closeOutputFile(out);
     if (pc->faceOpen) closeFace(*pc);
     delete pc;
+}
+
+// BRANNOCH_FAIL_FILE_OP=<k>: the k-th file operation in the game folder fails, for the
+// tests of what each program does then; the count made is told at the end.
+void armFileFaults(Pc& pc) {
+    const char* value = std::getenv("BRANNOCH_FAIL_FILE_OP");
+    if (!value || !*value) return;
+    long long k = 0;
+    if (!parseWholeNumber(value, k) || k < 0) refuseSetting("BRANNOCH_FAIL_FILE_OP", value, "not a whole number");
+    pc.gameFolder.faults = std::make_shared<FileFaults>(FileFaults{k, 0});
 }
 
 std::unique_ptr<Pc, void (*)(Pc*)> buildPc(const Face* face, const GameFolder* folder, const char* programName, int argc,
@@ -148,11 +169,17 @@ std::unique_ptr<Pc, void (*)(Pc*)> buildPc(const Face* face, const GameFolder* f
     pc->gameFolder = folder ? *folder : currentGameFolder();
     if (argc > 0 && argv && argv[0]) pc->hostProgramPath = argv[0];
     for (int i = 1; i < argc; ++i) pc->arguments.emplace_back(argv[i]);
+    Pc* self = pc.get();
+    pc->failures.report = [self](const BasicError& error) { reportSkippedFailure(*self, error); };
     try {
+        armFileFaults(*pc);
         setUp(*pc, face);
     } catch (const Refusal& refusal) {
         pc->setupStatus = 2;
         pc->setupFailure = refusal.message;
+    } catch (const ProgramEnd& end) {  // an output that failed at its first line, already named
+        pc->setupStatus = end.status;
+        pc->setupFailure.clear();
     }
     return pc;
 }
@@ -200,7 +227,7 @@ void closeFace(Pc& pc) {
 
 int runProgram(Pc& pc, const std::function<void()>& body) {
     if (pc.setupStatus != 0) {
-        std::fprintf(stderr, "%s\n", pc.setupFailure.c_str());
+        if (!pc.setupFailure.empty()) std::fprintf(stderr, "%s\n", pc.setupFailure.c_str());
         std::fflush(stderr);
         return pc.setupStatus;
     }
@@ -210,7 +237,8 @@ int runProgram(Pc& pc, const std::function<void()>& body) {
     } catch (const ProgramEnd& end) {
         status = end.status;
     } catch (const BasicError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        // The system's message first, then the DOS file it was about.
+        std::fprintf(stderr, "%s\n", failureText(error).c_str());
         status = 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -222,6 +250,9 @@ int runProgram(Pc& pc, const std::function<void()>& body) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }
+    if (status == 0) status = pc.outputStatus;
+    if (const FileFaults* faults = pc.gameFolder.faults.get())
+        std::fprintf(stderr, "file operations: %lld\n", faults->count);
     return status;
 }
 
@@ -240,7 +271,6 @@ void finishProgram(Pc& pc) {
         takeScreenshot(pc, "last");
     }
     closeAudioFile(pc);
-    if (pc.record.file) std::fflush(pc.record.file);
     std::fflush(stdout);
     std::fflush(stderr);
 }
@@ -248,7 +278,7 @@ void finishProgram(Pc& pc) {
 void resumeAfterHandOver(Pc& pc) {
     pc.ending = false;
     pc.lastShotTaken = false;
-    if (!pc.record.path.empty() && !pc.record.file) pc.record.file = std::fopen(pc.record.path.c_str(), "ab");
+    if (pc.record.on) openRunOutput(pc, "BRANNOCH_RECORD");
     if (!pc.wav.path.empty() && !pc.wav.file) carryOnAudioFile(pc, pc.wav.path);
     if (!openFace(pc)) {
         std::fprintf(stderr, "%s\n", pc.setupFailure.c_str());

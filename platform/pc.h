@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "error.h"
+
 struct Pc;  // defined in pc_state.h, which only the platform includes
 struct GameFolder;
 
@@ -72,3 +74,9 @@ double clockSeconds(const Pc& pc);
 // BRANNOCH_TITLE receives each new line as "<frames shown> <text>". It is never drawn on
 // the screen. "" clears it.
 void setTitleLine(Pc& pc, std::string_view line);
+
+// The skip policy of a program on this PC: every failure it abandons is told, the first
+// about each DOS file once on standard error ("File not found: rooms\room0302.dat") and
+// every one in BRANNOCH_LOG, a line each: the message, the file, the program and the
+// frame. Nothing is drawn on the screen for them.
+FailurePolicy skipPolicy(Pc& pc);

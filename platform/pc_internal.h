@@ -69,6 +69,17 @@ bool applyNextTimedEvent(Pc& pc);
 [[noreturn]] void endOfInputScript(Pc& pc);
 void recordLine(Pc& pc, const std::string& line);
 
+// The run's line files (run_output.h): opening one as the message of why it cannot be
+// ("" when it can), closing it, and what a file that cannot be written does: names the
+// variable once and ends the program with status 2 (while ending, only the status).
+std::string openOutputFile(RunOutput& out, const char* variable, const std::string& path, bool fromStart);
+void closeOutputFile(RunOutput& out);
+std::string runOutputFailure(const char* variable, const std::string& why);
+void runOutputFailed(Pc& pc, const char* variable, const std::string& path, const std::string& why);
+
+// The report of the PC's SKIP policy (see skipPolicy).
+void reportSkippedFailure(Pc& pc, const BasicError& error);
+
 // Writes <dir>/<n>-<program>-<label>.png when screenshots are asked for.
 void takeScreenshot(Pc& pc, const std::string& label);
 // Expands the screen through the palette (see expandView).
@@ -77,8 +88,9 @@ void expandScreen(const Pc& pc, uint32_t* rgba, PixelOrder order = PixelOrder::R
 inline uint8_t expandComponent(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
 // Opens the audio file of a run; a program later in a chain carries on the file the
-// one before it wrote.
-bool openAudioFile(Pc& pc, const std::string& path);
+// one before it wrote. Returns why it cannot be written, or "". Writes that fail end the
+// run (status 2).
+std::string openAudioFile(Pc& pc, const std::string& path);
 // Opens an audio file written before to write on after its data; false when it is none.
 bool carryOnAudioFile(Pc& pc, const std::string& path);
 // Renders the audio file up to the PC's output clock.

@@ -15,6 +15,7 @@
 #include "audio/audio.h"
 #include "display.h"
 #include "dos_path.h"
+#include "error.h"
 #include "face.h"
 #include "input.h"
 #include "input_script.h"
@@ -85,9 +86,22 @@ struct ScriptState {
 };
 
 struct RecordState {
-    std::FILE* file = nullptr;
-    std::string path;
+    bool on = false;  // BRANNOCH_RECORD names a file (one of the run's outputs)
     std::array<bool, 128> pressRecorded{};  // a release is recorded only after its press
+};
+
+// A line file of the run (see run_output.h).
+struct RunOutput {
+    std::string variable;
+    std::string path;
+    int fd = -1;
+};
+
+// What the PC does with failures skipped under a SKIP policy: the first of each file on
+// standard error, all of them in BRANNOCH_LOG.
+struct FailureLogState {
+    FailureReport report;
+    std::set<std::string> filesTold;
 };
 
 struct PadState {
@@ -123,7 +137,6 @@ struct PauseState {
 
 struct TitleState {
     std::string line;
-    std::string path;  // BRANNOCH_TITLE
 };
 
 struct WavState {
@@ -161,6 +174,9 @@ struct Pc {
     ClockState clock;
     PauseState pause;
     TitleState title;
+    FailureLogState failures;
+    std::vector<RunOutput> outputs;
+    int outputStatus = 0;  // 2 once an output of the run could not be written
 
     int chainPlace = 1;
     int frames = 0;

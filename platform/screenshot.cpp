@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "dos_path.h"
@@ -12,16 +15,19 @@ namespace {
 bool writeScreen(const Pc& pc, const std::string& path) {
     std::vector<uint32_t> rgba(static_cast<size_t>(SCREEN_BYTES));
     expandScreen(pc, rgba.data());
-    bool written = writeRgbaAsPng(path, reinterpret_cast<const uint8_t*>(rgba.data()), SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!written) std::fprintf(stderr, "screenshot %s could not be written\n", path.c_str());
-    return written;
+    return writeRgbaAsPng(path, reinterpret_cast<const uint8_t*>(rgba.data()), SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 }  // namespace
 
+// A screenshot the run asked for that cannot be written ends it (status 2).
 void takeScreenshot(Pc& pc, const std::string& label) {
     if (pc.shotDirectory.empty()) return;
-    writeScreen(pc, pc.shotDirectory + "/" + std::to_string(pc.chainPlace) + "-" + pc.programName + "-" + label + ".png");
+    std::string name = std::to_string(pc.chainPlace) + "-" + pc.programName + "-" + label + ".png";
+    errno = 0;
+    if (!writeScreen(pc, pc.shotDirectory + "/" + name))
+        runOutputFailed(pc, "BRANNOCH_SHOTS", pc.shotDirectory,
+                        runOutputFailure("BRANNOCH_SHOTS", name + (errno ? std::string(": ") + std::strerror(errno) : "")));
 }
 
 // Into the game folder, whatever the current directory.
@@ -31,7 +37,8 @@ void hostScreenshot(Pc& pc) {
         std::snprintf(name, sizeof name, "shot%04d.png", n);
         if (dosFileExists(pc.gameFolder, name)) continue;
         try {
-            writeScreen(pc, hostPathForWrite(pc.gameFolder, name));
+            if (!writeScreen(pc, hostPathForWrite(pc.gameFolder, name)))
+                std::fprintf(stderr, "screenshot %s could not be written\n", name);
         } catch (const BasicError&) {
         }
         return;

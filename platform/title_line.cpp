@@ -4,6 +4,7 @@
 
 #include "pc.h"
 #include "pc_internal.h"
+#include "run_output.h"
 
 void setTitleLine(Pc& pc, std::string_view line) {
     // One line: whatever would break it (or the title file's lines) shows as a space.
@@ -12,11 +13,6 @@ void setTitleLine(Pc& pc, std::string_view line) {
         if (static_cast<unsigned char>(c) < 32) c = ' ';
     if (shown == pc.title.line) return;
     pc.title.line = shown;
-    if (!pc.title.path.empty()) {
-        if (std::FILE* file = std::fopen(pc.title.path.c_str(), "a")) {
-            std::fprintf(file, "%d %s\n", pc.frames, pc.title.line.c_str());
-            std::fclose(file);
-        }
-    }
+    writeRunOutput(pc, "BRANNOCH_TITLE", std::to_string(pc.frames) + " " + pc.title.line + "\n");
     if (pc.faceOpen) pc.face->titleLine(pc, pc.title.line);
 }

@@ -51,8 +51,10 @@ void copyImageData(SlotTable& table, int slot, std::string_view fileBytes) {
 }
 
 void loadImageFile(const GameFolder& folder, SlotTable& table, int slot, std::string_view dosName) {
-    requireSlot(table, slot);
-    copyImageData(table, slot, readDosFile(folder, dosName));
+    aboutFile(dosName, [&] {
+        requireSlot(table, slot);
+        copyImageData(table, slot, readDosFile(folder, dosName));
+    });
 }
 
 void copyPictureData(std::string_view fileBytes, uint8_t* destination) {
@@ -61,7 +63,7 @@ void copyPictureData(std::string_view fileBytes, uint8_t* destination) {
 }
 
 void loadPicture(const GameFolder& folder, std::string_view dosName, uint8_t* destination) {
-    copyPictureData(readDosFile(folder, dosName), destination);
+    aboutFile(dosName, [&] { copyPictureData(readDosFile(folder, dosName), destination); });
 }
 
 std::vector<int16_t> readTextImageWords(RecordFile& file, int count) {

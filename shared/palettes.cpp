@@ -20,7 +20,7 @@ long long readComponent(RecordFile& file, PaletteNumbers numbers) {
     if (numbers == PaletteNumbers::INTEGERS) return readInteger(file);
     // Reals rounded to the nearest whole number, halves to even, as BASIC converts them.
     float value = readReal(file);
-    if (std::fabs(value) > 2147483647.0f) fail(ERR_OVERFLOW);
+    if (std::fabs(value) > 2147483647.0f) failAbout(ERR_OVERFLOW, file.dosName);
     return static_cast<long long>(std::nearbyint(value));
 }
 
@@ -50,8 +50,10 @@ void loadBackdropPalette(Pc& pc, std::string_view dosName, FailurePolicy policy)
     RecordFile file = openRecordFile(gameFolder(pc), dosName, RecordMode::READ);
     for (int entry = 0; entry < BACKDROP_ENTRIES; ++entry) {
         attempt(policy, [&] {
-            int32_t packed = packedFromReal(readReal(file));
-            if (packed != LEAVE_ENTRY) setPaletteEntry(pc, entry, packed);
+            aboutFile(dosName, [&] {
+                int32_t packed = packedFromReal(readReal(file));
+                if (packed != LEAVE_ENTRY) setPaletteEntry(pc, entry, packed);
+            });
         });
     }
     closeRecordFile(file);

@@ -117,6 +117,35 @@ struct ItemWriter {
     std::string operator()(const std::string& item) const { return textRecordForm(item); }
 };
 
+std::string readTextItem(RecordFile& file) {
+    requireReadable(file);
+    if (!hasMore(file)) fail(ERR_PAST_END);
+    skipSpaces(file);
+    std::string item;
+    if (hasMore(file) && peek(file) == '"') {
+        ++file.position;
+        while (hasMore(file) && peek(file) != '"') {
+            char c = file.data[file.position++];
+            if (c != '\0') item.push_back(c);
+        }
+        if (hasMore(file)) ++file.position;  // the closing quote
+    } else {
+        while (hasMore(file) && peek(file) != ',' && peek(file) != CR) {
+            char c = file.data[file.position++];
+            if (c != LF) item.push_back(c);
+        }
+        size_t start = item.find_first_not_of(" \t");
+        if (start == std::string::npos) {
+            item.clear();
+        } else {
+            size_t end = item.find_last_not_of(' ');
+            item = item.substr(start, end - start + 1);
+        }
+    }
+    finishItem(file);
+    return item;
+}
+
 }  // namespace
 
 RecordFile openRecordFile(const GameFolder& folder, std::string_view dosName, RecordMode mode) {
@@ -126,7 +155,7 @@ RecordFile openRecordFile(const GameFolder& folder, std::string_view dosName, Re
     file.mode = mode;
     file.nullDevice = isNullDevice(dosName);
     if (mode == RecordMode::READ) {
-        file.data = readDosFile(folder, dosName);
+        file.data = readDosFile(folder, dosName, MAX_TEXT_FILE_BYTES);
     } else {
         hostPathForWrite(folder, dosName);  // a missing directory fails here, as DOS fails the open
     }
@@ -157,51 +186,30 @@ void closeRecordFile(RecordFile& file) {
 }
 
 int16_t readInteger(RecordFile& file) {
-    requireReadable(file);
-    return static_cast<int16_t>(wholeInRange(convertNumber(collectNumericItem(file)), -32768.0, 32767.0));
+    return aboutFile(file.dosName, [&] {
+        requireReadable(file);
+        return static_cast<int16_t>(wholeInRange(convertNumber(collectNumericItem(file)), -32768.0, 32767.0));
+    });
 }
 
 int32_t readLong(RecordFile& file) {
-    requireReadable(file);
-    return static_cast<int32_t>(
-        wholeInRange(convertNumber(collectNumericItem(file)), -2147483648.0, 2147483647.0));
+    return aboutFile(file.dosName, [&] {
+        requireReadable(file);
+        return static_cast<int32_t>(
+            wholeInRange(convertNumber(collectNumericItem(file)), -2147483648.0, 2147483647.0));
+    });
 }
 
 float readReal(RecordFile& file) {
-    requireReadable(file);
-    double value = convertNumber(collectNumericItem(file));
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX)) fail(ERR_OVERFLOW);
-    return static_cast<float>(value);
+    return aboutFile(file.dosName, [&] {
+        requireReadable(file);
+        double value = convertNumber(collectNumericItem(file));
+        if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX)) fail(ERR_OVERFLOW);
+        return static_cast<float>(value);
+    });
 }
 
-std::string readText(RecordFile& file) {
-    requireReadable(file);
-    if (!hasMore(file)) fail(ERR_PAST_END);
-    skipSpaces(file);
-    std::string item;
-    if (hasMore(file) && peek(file) == '"') {
-        ++file.position;
-        while (hasMore(file) && peek(file) != '"') {
-            char c = file.data[file.position++];
-            if (c != '\0') item.push_back(c);
-        }
-        if (hasMore(file)) ++file.position;  // the closing quote
-    } else {
-        while (hasMore(file) && peek(file) != ',' && peek(file) != CR) {
-            char c = file.data[file.position++];
-            if (c != LF) item.push_back(c);
-        }
-        size_t start = item.find_first_not_of(" \t");
-        if (start == std::string::npos) {
-            item.clear();
-        } else {
-            size_t end = item.find_last_not_of(' ');
-            item = item.substr(start, end - start + 1);
-        }
-    }
-    finishItem(file);
-    return item;
-}
+std::string readText(RecordFile& file) { return aboutFile(file.dosName, [&] { return readTextItem(file); }); }
 
 bool atEnd(const RecordFile& file) { return !file.open || file.position >= file.data.size(); }
 
@@ -209,7 +217,7 @@ namespace {
 
 template <class Items>
 void writeItems(RecordFile& file, const Items& items) {
-    if (!file.open || file.mode != RecordMode::WRITE) fail(ERR_BAD_FILE_MODE);
+    if (!file.open || file.mode != RecordMode::WRITE) failAbout(ERR_BAD_FILE_MODE, file.dosName);
     bool first = true;
     for (const RecordItem& item : items) {
         if (!first) file.data.push_back(',');

@@ -32,7 +32,8 @@ struct Real { float value; };
 using RecordItem = std::variant<Integer, Long, Real, std::string>;
 
 // Opening a missing file for reading is "File not found"; a name that would leave the
-// game folder is "Path not found".
+// game folder is "Path not found"; a file of more than MAX_TEXT_FILE_BYTES is "File too
+// large". Every failure of an open file names it (none for one over bytes in memory).
 RecordFile openRecordFile(const GameFolder& folder, std::string_view dosName, RecordMode mode);
 // A file open for reading over bytes already in memory (no name, nothing to close).
 RecordFile recordFileFromData(std::string data);
