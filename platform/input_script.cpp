@@ -42,6 +42,17 @@ std::string escapeScriptText(std::string_view characters) {
     return out;
 }
 
+std::string formatInputEvent(const InputEvent& event) {
+    std::string line = event.frame >= 0 ? "@" + std::to_string(event.frame) + " " : "";
+    switch (event.kind) {
+        case InputKind::PRESS: return line + "press " + nameForScanCode(event.scanCode);
+        case InputKind::RELEASE: return line + "release " + nameForScanCode(event.scanCode);
+        case InputKind::TYPE:
+        case InputKind::LINE: return line + "type " + escapeScriptText(event.text);
+    }
+    return line;
+}
+
 ScriptParse parseInputScript(std::string_view text) {
     ScriptParse result;
     result.sections.push_back({});

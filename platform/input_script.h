@@ -35,3 +35,7 @@ const ScriptSection* scriptSectionFor(const ScriptParse& script, int chainPlace)
 
 // Script text with the escapes \n (Enter), \e (Escape) and \\ applied the other way.
 std::string escapeScriptText(std::string_view characters);
+
+// One event as a script line ("@12 press Right", "type 66\n"), as the recording writes
+// it: parsing the line gives the event back (a line event as the characters it types).
+std::string formatInputEvent(const InputEvent& event);
