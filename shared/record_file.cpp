@@ -103,9 +103,11 @@ long long wholeInRange(double value, double low, double high) {
     return static_cast<long long>(rounded);
 }
 
+// A NUL byte, which a quoted item drops when read, is left out too.
 std::string textRecordForm(const std::string& text) {
     std::string out = "\"";
-    for (char c : text) out.push_back(c == '"' ? '\'' : c);
+    for (char c : text)
+        if (c != '\0') out.push_back(c == '"' ? '\'' : c);
     out.push_back('"');
     return out;
 }

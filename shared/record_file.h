@@ -53,7 +53,7 @@ std::string readText(RecordFile& file);
 bool atEnd(const RecordFile& file);
 
 // One record: the items separated by commas, then CR LF. A double quote inside a text
-// item is written as a single quote, so the record reads back.
+// item is written as a single quote and a NUL byte is left out, so the record reads back.
 void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items);
 void writeRecord(RecordFile& file, const std::vector<RecordItem>& items);
 
