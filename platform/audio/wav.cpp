@@ -1,5 +1,6 @@
 #include "wav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -26,6 +27,9 @@ struct Format {
     int blockAlign = 0;
 };
 
+// A float sample beyond full scale plays at full scale; one that is no number is silence.
+float fullScale(double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f; }
+
 // One sample as -1..1.
 float sampleAt(std::string_view data, size_t at, const Format& f) {
     if (f.tag == FORMAT_FLOAT) {
@@ -33,12 +37,12 @@ float sampleAt(std::string_view data, size_t at, const Format& f) {
             uint32_t raw = readLe(data, at, 4);
             float v;
             std::memcpy(&v, &raw, 4);
-            return std::isfinite(v) ? v : 0.0f;
+            return fullScale(v);
         }
         uint64_t raw = static_cast<uint64_t>(readLe(data, at, 4)) | (static_cast<uint64_t>(readLe(data, at + 4, 4)) << 32);
         double v;
         std::memcpy(&v, &raw, 8);
-        return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+        return fullScale(v);
     }
     switch (f.bits) {
         case 8: return (static_cast<int>(static_cast<uint8_t>(data[at])) - 128) / 128.0f;
