@@ -17,6 +17,17 @@ bool fitPrint(float x, float y, float colour, int& px, int& py, int& pcolour) {
     return wholeIn16Bits(x, px) && wholeIn16Bits(y, py) && wholeIn16Bits(colour, pcolour);
 }
 
+// Line j of a block, or none where the script's bounds or the table's have no room for
+// it (the failure is told as reading it would be, without the cost of raising it for
+// each line of each frame).
+const std::string* storedLine(Intro& intro, int block, int j) {
+    if (block < 0 || block > intro.textCount || j < 0 || j > intro.maxLines || j > MAX_TEXT_LINES) {
+        if (intro.policy.report && *intro.policy.report) (*intro.policy.report)(BasicError(ERR_SUBSCRIPT));
+        return nullptr;
+    }
+    return &introLine(intro, block, j);
+}
+
 }  // namespace
 
 LinePlacement placeLine(IntroText& t, int j) {
@@ -62,7 +73,7 @@ void drawTextBlock(Intro& intro, int block) {
         if (!skipOnFailure(intro, [&] { p = placeLine(t, j); })) continue;
         if (!p.drawn) return;
         std::string_view text;
-        skipOnFailure(intro, [&] { text = introLine(intro, block, j); });
+        if (const std::string* line = storedLine(intro, block, j)) text = *line;
         if (p.shadowFits && p.lineFits) {
             skipOnFailure(intro, [&] {
                 printShadowed(intro.pc, WORK_LAYER, p.x, p.y, p.shadowX, p.shadowY, text, p.colour, p.shadowColour);
