@@ -103,14 +103,21 @@ void placeBaddies(RoomContent& room, bool allKillable) {
 
 // A group of another name is only its name; openings beyond the table were read and are
 // dropped.
-void setRoomEdges(RoomContent& room, const EdgeSection& section) {
+void setRoomEdges(RoomContent& room, const EdgeSection& section, bool endsHalfWay) {
+    const EdgeOpening* halfRead = nullptr;
+    if (endsHalfWay)
+        for (const EdgeGroup& group : section.groups)
+            if (!group.openings.empty()) halfRead = &group.openings.back();
     for (const EdgeGroup& group : section.groups) {
         const int edge = edgeOfGroupName(group.name);
         if (edge == 0) continue;
         EdgeOpenings& list = room.edgeOpenings.at(edge);
         list.count = std::min<int16_t>(group.count, MAX_OPENINGS);
-        for (size_t k = 0; k < group.openings.size() && k < static_cast<size_t>(MAX_OPENINGS); ++k)
-            list.openings.at(static_cast<int>(k) + 1) = group.openings[k];
+        for (size_t k = 0; k < group.openings.size() && k < static_cast<size_t>(MAX_OPENINGS); ++k) {
+            EdgeOpening& opening = list.openings.at(static_cast<int>(k) + 1);
+            opening.from = group.openings[k].from;
+            if (&group.openings[k] != halfRead) opening.to = group.openings[k].to;
+        }
     }
 }
 
@@ -156,10 +163,11 @@ void readSection(Game& game, RecordFile& file, RoomTag tag) {
         case RoomTag::EDGES: {
             // The groups read before a failure count, as each is read into its edge.
             EdgeSection s;
+            bool halfWay = false;
             try {
-                readEdgeSection(file, s);
+                readEdgeSection(file, s, &halfWay);
             } catch (const BasicError&) {
-                setRoomEdges(room, s);
+                setRoomEdges(room, s, halfWay);
                 throw;
             }
             setRoomEdges(room, s);

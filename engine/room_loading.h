@@ -27,16 +27,16 @@ void buildBackgroundLayer(Game& game);
 void loadBackdrop(Game& game, RecordFile& file);
 
 // The tables a section fills as the game fills them: the count up to the table's size,
-// the records read into entries 1.. (cash and energy items present; a record with
-// fieldsRead short of its fields sets only those); a section's edge
-// groups into their edges. Placing the baddies puts each at its start with its first
-// direction and frame.
+// the records read into entries 1.. (cash and energy items present; a record whose
+// fieldsRead is short sets only those fields); a section's edge groups into their edges
+// (the last opening only its from when the reading ended half way through it). Placing
+// the baddies puts each at its start with its first direction and frame.
 void setRoomObjects(RoomContent& room, const BlockSection& section, const std::vector<uint8_t>* fieldsRead = nullptr);
 void setRoomObjects(RoomContent& room, const CoinSection& section, const std::vector<uint8_t>* fieldsRead = nullptr);
 void setRoomObjects(RoomContent& room, const BackSection& section, const std::vector<uint8_t>* fieldsRead = nullptr);
 void setRoomObjects(RoomContent& room, const EnergySection& section, const std::vector<uint8_t>* fieldsRead = nullptr);
 void setRoomObjects(RoomContent& room, const BaddieSection& section, const std::vector<uint8_t>* fieldsRead = nullptr);
-void setRoomEdges(RoomContent& room, const EdgeSection& section);
+void setRoomEdges(RoomContent& room, const EdgeSection& section, bool endsHalfWay = false);
 void placeBaddies(RoomContent& room, bool allKillable);
 
 }  // namespace engine

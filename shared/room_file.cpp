@@ -205,15 +205,19 @@ void readObjectList(RecordFile& file, FailurePolicy policy, BaddieSection& secti
 }
 
 // Exactly four groups.
-void readEdgeSection(RecordFile& file, EdgeSection& section) {
+void readEdgeSection(RecordFile& file, EdgeSection& section, bool* endsHalfWay) {
+    if (endsHalfWay) *endsHalfWay = false;
     for (EdgeGroup& group : section.groups) {
         group.name = readText(file);
         if (edgeOfGroupName(group.name) == 0) continue;
         group.count = readInteger(file);
         for (int k = 1; k <= group.count; ++k) {
+            const int16_t from = readInteger(file);
             EdgeOpening& opening = group.openings.emplace_back();
-            opening.from = readInteger(file);
+            opening.from = from;
+            if (endsHalfWay) *endsHalfWay = true;
             opening.to = readInteger(file);
+            if (endsHalfWay) *endsHalfWay = false;
         }
     }
 }

@@ -117,7 +117,9 @@ void readObjectSection(RecordFile& file, FailurePolicy policy, CoinSection& sect
 void readObjectSection(RecordFile& file, FailurePolicy policy, BackSection& section);
 void readObjectSection(RecordFile& file, FailurePolicy policy, EnergySection& section);
 void readObjectSection(RecordFile& file, FailurePolicy policy, BaddieSection& section);
-void readEdgeSection(RecordFile& file, EdgeSection& section);
+// The four groups; endsHalfWay, when given, tells a failure between the two ends of
+// an opening (the last opening read holds only its from).
+void readEdgeSection(RecordFile& file, EdgeSection& section, bool* endsHalfWay = nullptr);
 // n entries of (name, slot), appended as they are read.
 void readImageList(RecordFile& file, std::vector<GfxEntry>& images);
 // The object count, then the records, each one operation under the policy. fieldsRead,
