@@ -3,18 +3,78 @@
 // source, a press the program receives is recorded as the script would give it.
 #include "input.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <numbers>
-#include <sstream>
 
 #include "pc.h"
 #include "pc_internal.h"
 #include "run_output.h"
 
 namespace {
+
+// A script is read whole before the first frame. Past this it is refused: a recording of
+// hours of play is some megabytes, and a device that never ends (/dev/zero) must not eat
+// the machine.
+constexpr size_t MAX_SCRIPT_BYTES = size_t{16} << 20;
+// A pipe or FIFO is read until its writer closes it, but not waited on for longer.
+constexpr int STREAM_WAIT_MS = 5000;
+
+// The script's text, or why it cannot be had. A plain file is read whole; a pipe, FIFO or
+// device as a stream to its end, never waiting on one that nobody writes.
+std::string readInputScript(const std::string& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "the input script cannot be read";
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return "the input script cannot be read";
+    }
+    const bool stream = !S_ISREG(info.st_mode);
+    const std::string tooLarge = "the input script is larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MB";
+    if (!stream && static_cast<unsigned long long>(info.st_size) > MAX_SCRIPT_BYTES) {
+        ::close(fd);
+        return tooLarge;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(STREAM_WAIT_MS);
+    char buffer[65536];
+    std::string why;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            if (text.size() + static_cast<size_t>(got) > MAX_SCRIPT_BYTES) {
+                why = tooLarge;
+                break;
+            }
+            text.append(buffer, static_cast<size_t>(got));
+            continue;
+        }
+        if (got == 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            why = std::string("the input script cannot be read: ") + std::strerror(errno);
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            why = "the input script's stream did not end within " + std::to_string(STREAM_WAIT_MS / 1000) + " seconds";
+            break;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        ::poll(&waiting, 1, static_cast<int>(left.count()));
+    }
+    ::close(fd);
+    if (!why.empty()) text.clear();
+    return why;
+}
 
 // A stick pushed less than half way points nowhere.
 constexpr double STICK_DEAD_ZONE = 0.5;
@@ -138,16 +198,13 @@ PadState* padAt(Pc& pc, int pad) {
 
 bool loadInputScript(Pc& pc) {
     if (pc.scriptPath.empty()) return true;
-    std::ifstream in(pc.scriptPath, std::ios::binary);
-    // A folder opens like a file and then reads as an empty script.
-    std::error_code ignored;
-    if (!in || std::filesystem::is_directory(pc.scriptPath, ignored)) {
-        refuse(pc, "BRANNOCH_INPUT", pc.scriptPath, "the input script cannot be read");
+    std::string text;
+    std::string why = readInputScript(pc.scriptPath, text);
+    if (!why.empty()) {
+        refuse(pc, "BRANNOCH_INPUT", pc.scriptPath, why);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptParse script = parseInputScript(text.str());
+    ScriptParse script = parseInputScript(text);
     if (!script.error.empty()) {
         pc.setupStatus = 2;
         pc.setupFailure = pc.scriptPath + ": " + script.error;
