@@ -50,6 +50,22 @@ TEST_F(KitSound, ASecondSoundReplacesTheFirstFromItsBeginning) {
     EXPECT_EQ(peak(out, 100, 200), 0);
 }
 
+// A sound that is there but cannot be played leaves its slot silent and is named once;
+// a missing one is only the kit's status.
+TEST_F(KitSound, AnUnplayableSoundIsNamedAndItsSlotStaysSilent) {
+    installSound(*pc, 1, -1, -1, -1);
+    WavFormat oneHertz;
+    oneHertz.rate = 1;
+    ASSERT_EQ(loadSound(*pc, 1, dir.put("bad.wav", constantWav(10000))), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadSound(*pc, 1, dir.put("bad.wav", wavFile(oneHertz, pcm16(std::vector<int16_t>(300, 9000))))), 3);
+    EXPECT_EQ(loadSound(*pc, 2, "missing.wav"), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "bad.wav: not played: a sample rate of 1 Hz (4000 to 192000 Hz are played)\n");
+    playSound(*pc, 1, 1, false);
+    EXPECT_EQ(peak(render(*pc, 1000), 0, 1000), 0);
+}
+
 TEST_F(KitSound, RepeatingSoundsStartAgain) {
     installSound(*pc, 1, -1, -1, -1);
     loadSound(*pc, 1, dir.put("loop.wav", constantWav(3000, 100)));

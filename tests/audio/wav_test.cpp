@@ -98,6 +98,41 @@ TEST(Wav, UnplayableFilesAreRefused) {
     for (const Case& c : cases) EXPECT_FALSE(decodeWav(c.bytes).has_value()) << c.what;
 }
 
+// A file converts to a minute of sound at most: rates outside 4 to 192 kHz and sounds
+// longer than a minute are refused, and say why.
+TEST(Wav, RatesAndLengthsOutsideTheBoundsAreRefused) {
+    struct Case {
+        const char* what;
+        int rate;
+        size_t frames;
+        const char* refusal;  // "" when it plays
+    };
+    const Case cases[] = {
+        {"1 Hz: 644 bytes that would be 106 MB", 1, 600, "a sample rate of 1 Hz (4000 to 192000 Hz are played)"},
+        {"just under 4 kHz", 3999, 10, "a sample rate of 3999 Hz"},
+        {"4 kHz", 4000, 10, ""},
+        {"192 kHz", 192000, 10, ""},
+        {"just over 192 kHz", 192001, 10, "a sample rate of 192001 Hz"},
+        {"a minute at 4 kHz", 4000, 4000 * 60, ""},
+        {"a frame more than a minute", 4000, 4000 * 60 + 1, "more than 60 seconds of sound"},
+    };
+    for (const Case& c : cases) {
+        WavFormat format;
+        format.rate = c.rate;
+        format.bits = 8;
+        std::string why;
+        const auto out = decodeWav(wavFile(format, std::string(c.frames, '\x80')), &why);
+        if (*c.refusal == '\0') {
+            ASSERT_TRUE(out.has_value()) << c.what << ": " << why;
+            const size_t expected = (c.frames * 44100 + static_cast<size_t>(c.rate) - 1) / static_cast<size_t>(c.rate);
+            EXPECT_EQ(out->size(), expected * 2) << c.what;
+        } else {
+            EXPECT_FALSE(out.has_value()) << c.what;
+            EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << c.what << ": " << why;
+        }
+    }
+}
+
 TEST(Wav, TruncatedDataKeepsTheWholeFramesPresent) {
     WavFormat stereo;
     stereo.channels = 2;

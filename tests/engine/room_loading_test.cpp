@@ -91,6 +91,27 @@ TEST(RoomSections, EdgeGroupsFillTheirEdgesAndAnUnknownNameIsOnlyItsName) {
     EXPECT_EQ(g.game->room.edgeOpenings.at(EDGE_UP).count, 0);
 }
 
+// A record that fails part way sets the fields it read; the rest keep what the entry held
+// (here from the same section met before), as an abandoned read leaves them.
+TEST(RoomSections, ARecordThatFailsLeavesTheFieldsItHadNotReadAsTheyWere) {
+    GameFixture f;
+    Game& game = *f.game;
+    readRoom(game,
+             "[bad]\r\n0\r\n1\r\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\r\n"
+             "[bad]\r\n0\r\n1\r\n21,22,99999,24,25,26,27,28,29,30,31,32,33,34,35\r\n"
+             "[edges]\r\nleft\r\n1\r\n5,80\r\nup\r\n0\r\ndown\r\n0\r\nright\r\n0\r\n"
+             "[edges]\r\nleft\r\n1\r\n7,");
+    const Baddie& b = game.room.baddies.at(1);
+    EXPECT_EQ(b.startX, 21);
+    EXPECT_EQ(b.startY, 22);
+    EXPECT_EQ(b.moveType, 3) << "the field that failed";
+    EXPECT_EQ(b.value, 4);
+    EXPECT_EQ(b.speed, 15);
+    const EdgeOpening& opening = game.room.edgeOpenings.at(EDGE_LEFT).openings.at(1);
+    EXPECT_EQ(opening.from, 7);
+    EXPECT_EQ(opening.to, 80) << "the opening's far end was never read";
+}
+
 TEST(RoomSections, CountsAboveTheTablesAreReadAndDroppedSoTheFileStaysInStep) {
     GameFixture f;
     Game& game = *f.game;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -182,6 +186,68 @@ TEST(DosNames, WritingFailures) {
     for (const Case& c : cases)
         EXPECT_EQ(failureOf([&] { writeDosFileAtomically(dir.folder(), c.name, "x"); }), c.message) << c.name;
     EXPECT_EQ(dir.names(), Names{"sub"});
+}
+
+TEST(DosNames, FailuresNameTheirFile) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "rooms");
+    std::filesystem::create_directories(dir.path / "folder");
+    dir.write("big.bin", "");
+    std::filesystem::resize_file(dir.path / "big.bin", MAX_FILE_BYTES + 1);  // sparse: its size says it
+    dir.write("text.dat", "");
+    std::filesystem::resize_file(dir.path / "text.dat", MAX_TEXT_FILE_BYTES + 1);
+    ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0666), 0);
+    const GameFolder folder = dir.folder();
+    struct Case {
+        const char* what;
+        std::function<void()> operation;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a missing file", [&] { readDosFile(folder, "rooms\\room0302.dat"); }, "File not found: rooms\\room0302.dat"},
+        {"a missing folder", [&] { readDosFile(folder, "gone\\room0302.dat"); }, "Path not found: gone\\room0302.dat"},
+        {"a name leaving the folder", [&] { readDosFile(folder, "..\\x.dat"); }, "Path not found: ..\\x.dat"},
+        {"a file past the limit", [&] { readDosFile(folder, "big.bin"); }, "File too large: big.bin"},
+        {"a text file past its limit", [&] { readDosFile(folder, "TEXT.DAT", MAX_TEXT_FILE_BYTES); },
+         "File too large: TEXT.DAT"},
+        {"a FIFO nobody writes, at once", [&] { readDosFile(folder, "pipe"); }, "File not found: pipe"},
+        {"a folder", [&] { readDosFile(folder, "folder"); }, "File not found: folder"},
+        {"writing into a missing folder", [&] { writeDosFileAtomically(folder, "nodir\\x.dat", "x"); },
+         "Path not found: nodir\\x.dat"},
+        {"writing over a folder", [&] { writeDosFileAtomically(folder, "FOLDER", "x"); },
+         "Path/File access error: FOLDER"},
+        {"a directory where a file is", [&] { makeDosDirectory(folder, "big.bin"); }, "Path/File access error: big.bin"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(namedFailureOf(c.operation), c.says) << c.what;
+}
+
+// The k-th file operation fails, for every k a rewrite makes: the old file stays whole
+// and nothing is left pending beside it; a read that fails is never half a file.
+TEST(DosNames, AnyFailingOperationLeavesTheOldFileWhole) {
+    TempDir dir;
+    dir.write("hiscore.dat", "old");
+    GameFolder folder = dir.folder();
+    folder.faults = std::make_shared<FileFaults>();
+    writeDosFileAtomically(folder, "hiscore.dat", "old");
+    const long long operations = folder.faults->count;
+    ASSERT_GE(operations, 4) << "open, write, sync, rename";
+    for (long long k = 1; k <= operations; ++k) {
+        *folder.faults = FileFaults{k, 0};
+        const std::string failure = failureOf([&] { writeDosFileAtomically(folder, "hiscore.dat", "new"); });
+        const std::string now = dir.read("hiscore.dat");
+        EXPECT_TRUE(now == "old" || (now == "new" && failure.empty())) << "operation " << k << ": " << now;
+        EXPECT_EQ(dir.names(), Names{"hiscore.dat"}) << "operation " << k;
+        dir.write("hiscore.dat", "old");
+    }
+    *folder.faults = FileFaults{};
+    readDosFile(folder, "hiscore.dat");
+    const long long reads = folder.faults->count;
+    ASSERT_GE(reads, 3) << "open, read, read to the end";
+    for (long long k = 1; k <= reads + 1; ++k) {
+        *folder.faults = FileFaults{k, 0};
+        EXPECT_EQ(readOrFailure(folder, "hiscore.dat"), k <= reads ? std::string("error: ") + ERR_DEVICE_IO : "old")
+            << "operation " << k;
+    }
 }
 
 TEST(DosNames, ReadOnlyFileIsNotReplaced) {

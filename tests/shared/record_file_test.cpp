@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -246,6 +248,12 @@ TEST(RecordWriter, RecordForms) {
     }
 }
 
+TEST(RecordWriter, ANulByteIsLeftOutAsReadingWouldDropIt) {
+    RecordFile out = recordFileInMemory();
+    writeRecord(out, {std::string("a\0b", 3)});
+    EXPECT_EQ(out.data, "\"ab\"\r\n");
+}
+
 TEST(RecordWriter, TextsAndNumbersReadBack) {
     RecordFile out;
     out.mode = RecordMode::WRITE;
@@ -301,6 +309,39 @@ TEST(RecordFiles, OpeningFailures) {
               ERR_PATH_NOT_FOUND);
     EXPECT_EQ(failureOf([&] { openRecordFile(dir.folder(), "nodir\\x.dat", RecordMode::WRITE); }),
               ERR_PATH_NOT_FOUND);
+}
+
+TEST(RecordFiles, FailuresNameTheFileTheyWereAbout) {
+    TempDir dir;
+    dir.write("short.dat", "1,2\r\n");
+    dir.write("num.dat", "99999\r\n");
+    dir.write("big.dat", "");
+    std::filesystem::resize_file(dir.path / "big.dat", MAX_TEXT_FILE_BYTES + 1);
+    const GameFolder folder = dir.folder();
+    EXPECT_EQ(namedFailureOf([&] { openRecordFile(folder, "rooms\\missing.dat", RecordMode::READ); }),
+              "Path not found: rooms\\missing.dat");
+    EXPECT_EQ(namedFailureOf([&] { openRecordFile(folder, "big.dat", RecordMode::READ); }), "File too large: big.dat");
+    EXPECT_EQ(namedFailureOf([&] {
+                  RecordFile file = openRecordFile(folder, "Short.Dat", RecordMode::READ);
+                  for (int i = 0; i < 3; ++i) readInteger(file);
+              }),
+              "Input past end of file: Short.Dat");
+    EXPECT_EQ(namedFailureOf([&] {
+                  RecordFile file = openRecordFile(folder, "num.dat", RecordMode::READ);
+                  readInteger(file);
+              }),
+              "Overflow: num.dat");
+    EXPECT_EQ(namedFailureOf([&] {
+                  RecordFile file = openRecordFile(folder, "num.dat", RecordMode::READ);
+                  writeRecord(file, {Integer{1}});
+              }),
+              "Bad file mode: num.dat");
+    EXPECT_EQ(namedFailureOf([&] {
+                  RecordFile memory = recordFileFromData("");
+                  readText(memory);
+              }),
+              ERR_PAST_END)
+        << "bytes in memory name no file";
 }
 
 TEST(RecordFiles, NullDeviceReadsEmptyAndSwallowsWrites) {

@@ -48,6 +48,18 @@ std::string failureOf(F&& operation) {
     }
 }
 
+// The same as a person reads it: the message and the DOS file it names ("File not
+// found: rooms\room0302.dat").
+template <class F>
+std::string namedFailureOf(F&& operation) {
+    try {
+        operation();
+        return "";
+    } catch (const BasicError& error) {
+        return failureText(error);
+    }
+}
+
 // What a check returns, or "error: <message>" when it failed.
 template <class F>
 std::string textOf(F&& check) {
