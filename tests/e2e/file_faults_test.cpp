@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shared/record_file.h"
+#include "support/demo_game.h"
 #include "support/run_child.h"
 #include "support/temp_dir.h"
 
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path DEMO = fs::path(BRANNOCH_BINARY_DIR) / "game";
 const char* MISSING = "<missing>";
 
 struct Scenario {
@@ -59,19 +59,6 @@ bool wholeTable(const std::string& text) {
     }
 }
 
-// The demo game's data, without its programs: each run names its program itself.
-void copyDemo(const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::recursive_directory_iterator(DEMO)) {
-        const fs::path relative = fs::relative(entry.path(), DEMO);
-        const std::string top = relative.begin()->string();
-        if (top == "data.dat" || top == "QVintro" || top == "room" || top == "temp") continue;
-        if (entry.is_directory()) fs::create_directories(to / relative);
-        else fs::copy_file(entry.path(), to / relative);
-    }
-    fs::create_directories(to / "temp");
-}
-
 ChildRun runScenario(const Scenario& s, const TempDir& dir, long long failAt) {
     std::vector<std::string> env = {"BRANNOCH_INPUT=" + (dir / "script.txt").string(),
                                     "BRANNOCH_FAIL_FILE_OP=" + std::to_string(failAt)};
@@ -98,9 +85,9 @@ std::vector<std::string> pendingFiles(const fs::path& folder) {
 }
 
 void sweep(const Scenario& s) {
-    if (!fs::exists(DEMO / "files.lib")) GTEST_SKIP() << "no demo game built in " << DEMO;
+    if (!demoGameBuilt()) GTEST_SKIP() << "no demo game built in " << demoGameFolder();
     TempDir dir;
-    copyDemo(dir / "game");
+    copyDemoData(dir / "game");
     dir.write("script.txt", s.script);
 
     putInPlace(s, dir);

@@ -34,6 +34,11 @@ void setEntry(std::vector<std::string>& env, const std::string& entry) {
 ChildRun runHeadlessChild(const std::string& program, const std::string& argv0,
                           const std::vector<std::string>& arguments, const fs::path& folder,
                           const std::vector<std::string>& environment) {
+    return runWatchedChild(program, argv0, arguments, folder, environment, ChildWatch{});
+}
+
+ChildRun runWatchedChild(const std::string& program, const std::string& argv0, const std::vector<std::string>& arguments,
+                         const fs::path& folder, const std::vector<std::string>& environment, const ChildWatch& watch) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).rfind("BRANNOCH_", 0) != 0) env.push_back(*e);
@@ -62,14 +67,21 @@ ChildRun runHeadlessChild(const std::string& program, const std::string& argv0,
         ::_exit(127);
     }
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(watch.seconds);
+    auto nextSample = start;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (watch.sample && now >= nextSample) {
+            watch.sample(pid);
+            nextSample = now + std::chrono::milliseconds(watch.every);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(2, std::max(1, watch.every))));
     }
     ChildRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,6 +1,9 @@
 #pragma once
 // Runs one of the real programs as a child process, the way a scripted run starts it.
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,3 +19,14 @@ struct ChildRun {
 ChildRun runHeadlessChild(const std::string& program, const std::string& argv0,
                           const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                           const std::vector<std::string>& environment);
+
+// The same for a long run watched from outside: killed after `seconds`, and `sample`
+// called with the child's process id every `every` milliseconds while it runs.
+struct ChildWatch {
+    int seconds = 60;
+    int every = 20;
+    std::function<void(pid_t)> sample;
+};
+ChildRun runWatchedChild(const std::string& program, const std::string& argv0, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const std::vector<std::string>& environment,
+                         const ChildWatch& watch);
