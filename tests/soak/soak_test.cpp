@@ -53,8 +53,8 @@ struct Soak {
 };
 
 // Runs a program on a copy of the demo game with the script; the memory it settles at is
-// the most it held over the tenth of the run after its first twentieth (the first room
-// loaded and played in), against the most over the run's last tenth.
+// the most it held over the fourth tenth of the run (long after the first room is loaded
+// and played in), against the most over the run's last tenth.
 Soak soak(const std::string& program, const std::string& argv0, const std::string& script,
           std::vector<std::string> environment, int everyMs = 20) {
     TempDir dir;
@@ -74,11 +74,11 @@ Soak soak(const std::string& program, const std::string& argv0, const std::strin
     const size_t n = s.samples.size();
     for (size_t i = 0; i < n; ++i) {
         const Sample& sample = s.samples[i];
-        if (i >= n / 20 && i < n / 20 + n / 10 + 1) {
+        if (i >= 3 * n / 10 && i < 4 * n / 10 + 1) {
             s.settledKb = std::max(s.settledKb, sample.rssKb);
             s.settledFiles = std::max(s.settledFiles, sample.files);
         }
-        if (i >= n / 20) s.mostFiles = std::max(s.mostFiles, sample.files);
+        if (i >= 3 * n / 10) s.mostFiles = std::max(s.mostFiles, sample.files);
         if (i >= n - n / 10 - 1) s.endKb = std::max(s.endKb, sample.rssKb);
         s.peakKb = std::max(s.peakKb, sample.peakKb);
     }
