@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/player_settings.h"
 #include "shared/record_file.h"
+#include "shared/room_file.h"
 #include "support/demo_game.h"
 #include "support/run_child.h"
 #include "support/temp_dir.h"
@@ -42,6 +45,17 @@ struct Scenario {
 bool oneNumber(const std::string& text) {
     static const std::regex NUMBER("-?[0-9]*\\.?[0-9]+(E[+-][0-9]+)?\r\n");
     return std::regex_match(text, NUMBER);
+}
+
+// Room sections read whole to the file's end.
+bool wholeRoom(const std::string& text) {
+    try {
+        RecordFile file = recordFileFromData(text);
+        readRoomFile(file, FailurePolicy::STOP);
+        return atEnd(file) && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+    } catch (const BasicError&) {
+        return false;
+    }
 }
 
 // A count, then exactly that many entries of a name and a score.
@@ -96,7 +110,13 @@ void sweep(const Scenario& s) {
     const long long total = operationsOf(clean);
     ASSERT_GT(total, 0) << clean.err;
     std::map<std::string, std::string> after;
-    for (const std::string& name : s.rewritten) after[name] = dir.read("game/" + name);
+    bool rewrote = s.rewritten.empty();
+    for (const std::string& name : s.rewritten) {
+        after[name] = dir.read("game/" + name);
+        const auto old = s.before.find(name);
+        rewrote = rewrote || after[name] != (old == s.before.end() ? MISSING : old->second);
+    }
+    ASSERT_TRUE(rewrote) << "the run rewrites its files\n" << clean.err;
 
     int stopped = 0;
     for (long long k = 1; k <= total; ++k) {
@@ -143,6 +163,20 @@ TEST(FileFaults, TheGameOnTheDemoLevel) {
     sweep(s);
 }
 
+// A shot fired with the last of the energy: the name asked for and "Hi.Dat" written over
+// the last result.
+TEST(FileFaults, TheGameEndingInItsResult) {
+    if (!demoGameBuilt()) GTEST_SKIP() << "no demo game built";
+    Scenario s{"the game's end", BRANNOCH_ENGINE_PATH, "data.dat", "@3 press Space\n@4 release Space\nline ANN\n", 0,
+               {"Hi.Dat"}, true, {}, {}};
+    std::ifstream level(demoGameFolder() / "level.dat", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(level)), std::istreambuf_iterator<char>());
+    s.before["level.dat"] = std::regex_replace(text, std::regex("\r\n150,167,[0-9]+,"), "\r\n150,167,2,");
+    ASSERT_NE(s.before["level.dat"], text) << "the demo's start is where the test expects it";
+    s.before["Hi.Dat"] = "\"OLD\",5,1,1\r\n";
+    sweep(s);
+}
+
 // The high scores merged and written back, then Q: "test" is written, the readme shown.
 TEST(FileFaults, TheIntroMergingAndQuitting) {
     Scenario s{"the intro", BRANNOCH_QVINTRO_PATH, "QVintro", "@3 type Q\n@3 type  \n", 0, {"hiscore.dat", "test"}, false, {}, {}};
@@ -153,7 +187,8 @@ TEST(FileFaults, TheIntroMergingAndQuitting) {
     sweep(s);
 }
 
-// The room in "test.dat" opened, a block placed, the room saved over it.
+// The room in "test.dat" opened, a block placed, the room saved over it. A room that
+// could not be opened stays as it was, so what is saved then is another whole room.
 TEST(FileFaults, TheEditorOpeningAndSaving) {
     Scenario s{"the editor", BRANNOCH_ROOM_PATH, "room",
                "type 6 \\n\ntype  \\n\ntype  \\n\ntype  \\n\ntype  \\n\n"  // a picture of each kind
@@ -165,5 +200,33 @@ TEST(FileFaults, TheEditorOpeningAndSaving) {
     s.before["test.dat"] =
         "\"[backround]\"\r\n\"\"\r\n\"[midi]\"\r\n\"\",0\r\n\"[back]\"\r\n0\r\n0\r\n\"[blocks]\"\r\n0\r\n1\r\n"
         "100,100,1\r\n\"[energy]\"\r\n0\r\n0\r\n\"[coins]\"\r\n0\r\n0\r\n\"[bad]\"\r\n0\r\n0\r\n";
+    s.wholeAnyway["test.dat"] = wholeRoom;
+    sweep(s);
+}
+
+// The game's page opened, the sound switched off, the settings saved: the three files are
+// rewritten. A setting that could not be read starts from the demo's value, so what is
+// saved then is another whole file; a save that fails is a note, never a stop.
+TEST(FileFaults, TheSettingsProgramSaving) {
+    Scenario s{"the settings program", BRANNOCH_CONFIG_PATH, "config",
+               "@2 type \\n\n@4 press Right\n@5 release Right\n@7 type \\e\n@9 type \\e\n@11 type \\n\n@13 type \\e\n",
+               0, {"Config.Def", "timer.dat", "brannoch.cfg"}, false, {}, {}};
+    s.before["Config.Def"] = "-1,-1,0\r\n";
+    s.before["timer.dat"] = "20000\r\n";
+    s.wholeAnyway["timer.dat"] = oneNumber;
+    s.wholeAnyway["Config.Def"] = [](const std::string& text) {
+        static const std::regex THREE("-?[0-9]+,-?[0-9]+,-?[0-9]+\r\n");
+        return std::regex_match(text, THREE);
+    };
+    s.wholeAnyway["brannoch.cfg"] = [](const std::string& text) {
+        return !text.empty() && text.back() == '\n' && parsePlayerSettings(text).warnings.empty();
+    };
+    sweep(s);
+}
+
+// The readme shown and left: it writes nothing and stops for nothing.
+TEST(FileFaults, TheReadmeShownAndLeft) {
+    Scenario s{"the readme", BRANNOCH_README_PATH, "readme", "@3 press PgDn\n@4 release PgDn\n@6 type \\e\n", 0, {}, false,
+               {}, {}};
     sweep(s);
 }

@@ -1,7 +1,6 @@
-// Random "test.dat" through the editor's own reading: it stops on a failure as the
-// editor does, fills no slot past its table and leaves the slots past a section's count
-// as they were; a room it read whole, saved as the editor saves it, reads back to the
-// same objects (in slot order, from slot 1).
+// Random room files through the editor's own reading: it fills no slot past its table,
+// and a room it read whole, saved as the editor saves it, reads back to the same objects
+// (in slot order, from slot 1), the same music period, backdrop and edges.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/room_file.h"
 #include "fuzz_support.h"
+#include "fuzz_text.h"
 #include "shared/record_file.h"
 
 namespace {
@@ -44,21 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string data = inputBytes(bytes, size);
     editor.room = EditorRoom{};
     RecordFile file = recordFileFromData(data);
+    bool backdropRead = false;
     try {
-        readEditorRoom(file, editor.room);
+        readRoomInto(editor, file, editor.room, backdropRead);
     } catch (const BasicError&) {
         return 0;
     }
     RecordFile out = recordFileInMemory();
-    writeRoomFile(out, editorRoomFile(editor));
+    writeRoomFile(out, roomFileOf(editor));
     EditorRoom back;
     RecordFile again = recordFileFromData(out.data);
     try {
-        readEditorRoom(again, back);
+        readRoomInto(editor, again, back, backdropRead);
     } catch (const BasicError&) {
         fuzzFinding("what the editor saved does not read back");
     }
     require(objectsOf(back) == objectsOf(editor.room), "a room saved reads back to the same objects");
     require(back.musicPeriod == editor.room.musicPeriod, "a room saved keeps its music's period");
+    require(back.backdropName == asWritten(editor.room.backdropName), "a room saved keeps its backdrop");
+    require(back.hasEdges == editor.room.hasEdges, "a room saved keeps its edges");
     return 0;
 }
