@@ -67,9 +67,16 @@ const Face& chooseFace() {
                                                headlessFace().name);
 }
 
+// A file of nothing but bad lines is named in a few of them, not line by line.
+constexpr size_t MOST_SETTINGS_WARNINGS = 10;
+
 void readPlayerSettings(Pc& pc) {
     PlayerSettingsRead read = readPlayerSettingsFile(pc.gameFolder);
-    for (const std::string& warning : read.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+    for (size_t i = 0; i < read.warnings.size() && i < MOST_SETTINGS_WARNINGS; ++i)
+        std::fprintf(stderr, "%s\n", read.warnings[i].c_str());
+    if (read.warnings.size() > MOST_SETTINGS_WARNINGS)
+        std::fprintf(stderr, "%s: %zu more bad lines left out\n", PLAYER_SETTINGS_FILE,
+                     read.warnings.size() - MOST_SETTINGS_WARNINGS);
     pc.settings = read.settings;
 }
 

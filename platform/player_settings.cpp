@@ -193,7 +193,7 @@ std::string formatPlayerSettings(const PlayerSettings& s) {
 PlayerSettingsRead readPlayerSettingsFile(const GameFolder& folder) {
     if (!dosFileExists(folder, PLAYER_SETTINGS_FILE)) return {defaultPlayerSettings(), {}};
     try {
-        return parsePlayerSettings(readDosFile(folder, PLAYER_SETTINGS_FILE));
+        return parsePlayerSettings(readDosFile(folder, PLAYER_SETTINGS_FILE, MAX_TEXT_FILE_BYTES));
     } catch (const BasicError& error) {
         return {defaultPlayerSettings(), {std::string(PLAYER_SETTINGS_FILE) + ": " + error.what()}};
     }

@@ -52,7 +52,7 @@ KeyAction actOnKey(Viewer& viewer, const std::string& key) {
 void readReadme(Viewer& viewer) {
     std::string bytes;
     try {
-        bytes = readDosFile(gameFolder(viewer.pc), README_FILE);
+        bytes = readDosFile(gameFolder(viewer.pc), README_FILE, MAX_TEXT_FILE_BYTES);
     } catch (const BasicError& error) {
         viewer.lineCount = 0;
         viewer.problem = std::string(error.what()) == ERR_FILE_NOT_FOUND

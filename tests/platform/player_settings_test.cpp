@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "platform/pc_state.h"
@@ -133,6 +135,16 @@ TEST(PlayerSettings, AreReadAtStartUpWithTheEnvironmentOverThem) {
     ChildResult r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"frames"}, game.path, {{"BRANNOCH_MAX_FRAMES", "1"}});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "brannoch.cfg line 4: \"volume.music = twenty\": not a whole number from 0 to 100\n");
+
+    // A file of nothing but bad lines is named in its first ten.
+    std::string lines;
+    for (int i = 1; i <= 30; ++i) lines += "junk " + std::to_string(i) + "\n";
+    game.write("brannoch.cfg", lines);
+    r = runChild(BRANNOCH_PLATFORM_PROGRAM_PATH, {"frames"}, game.path, {{"BRANNOCH_MAX_FRAMES", "1"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 11) << r.err;
+    EXPECT_NE(r.err.find("brannoch.cfg line 10: \"junk 10\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("brannoch.cfg: 20 more bad lines left out\n"), std::string::npos) << r.err;
 }
 
 }  // namespace
