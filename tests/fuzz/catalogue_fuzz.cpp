@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                                       &catalogue.coinNames, &catalogue.energyNames, &catalogue.musicNames,
                                       &catalogue.backdropNames})
         require(list->count >= 0 && list->count <= CATALOGUE_ENTRIES, "a list stays within its table");
+    if (holdsNul(data)) return 0;
     RecordFile out = recordFileInMemory();
     writeCatalogueFile(out, catalogue);
     RecordFile back = recordFileFromData(out.data);

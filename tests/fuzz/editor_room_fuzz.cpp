@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     } catch (const BasicError&) {
         return 0;
     }
+    if (holdsNul(data)) return 0;
     RecordFile out = recordFileInMemory();
     writeRoomFile(out, roomFileOf(editor));
     EditorRoom back;

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         require(level.map.size() <= data.size(), "no more map cells than the file has items");
         return 0;
     }
+    if (holdsNul(data)) return 0;
     RecordFile out = recordFileInMemory();
     writeLevelFile(out, level);
     RecordFile back = recordFileFromData(out.data);

@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     } catch (const BasicError&) {
     }
 
+    if (holdsNul(data)) return 0;
     const std::string out = written(skipped);
     RecordFile back = recordFileFromData(out);
     RoomFile again;

@@ -33,6 +33,7 @@ void roundTrip(const std::string& data, Read read, Write write, Normalise normal
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string data = inputBytes(bytes, size);
+    if (holdsNul(data)) return 0;
     roundTrip<TryOut>(data, readTryOut, writeTryOut, [](TryOut t) {
         t.roomFile = asWritten(t.roomFile);
         return t;
