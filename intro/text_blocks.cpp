@@ -68,6 +68,13 @@ void drawTextBlock(Intro& intro, int block) {
     IntroText& t = intro.texts.at(block);
     int lineCount = 0;
     if (!skipOnFailure(intro, [&] { lineCount = roundReal(t.lineCount); })) return;
+    // A style that is no 16-bit number fails every line's placing alike, before it
+    // changes anything: told once for the block, not once for each of its lines.
+    int style = 0;
+    if (!wholeIn16Bits(t.textStyle, style)) {
+        skipOnFailure(intro, [&] { roundReal(t.textStyle); });
+        return;
+    }
     for (int j = 1; j <= lineCount; ++j) {
         LinePlacement p;
         if (!skipOnFailure(intro, [&] { p = placeLine(t, j); })) continue;

@@ -49,7 +49,9 @@ struct Soak {
     ChildRun run;
     std::vector<Sample> samples;
     long settledKb = 0, endKb = 0, peakKb = 0;
-    int settledFiles = 0, mostFiles = 0;
+    // A file open for a moment (a name looked up, a file read) is no leak: the files held
+    // at the end are the fewest over its last tenth.
+    int settledFiles = 0, endFiles = 1 << 30;
 };
 
 // Runs a program on a copy of the demo game with the script; the memory it settles at is
@@ -78,8 +80,10 @@ Soak soak(const std::string& program, const std::string& argv0, const std::strin
             s.settledKb = std::max(s.settledKb, sample.rssKb);
             s.settledFiles = std::max(s.settledFiles, sample.files);
         }
-        if (i >= 3 * n / 10) s.mostFiles = std::max(s.mostFiles, sample.files);
-        if (i >= n - n / 10 - 1) s.endKb = std::max(s.endKb, sample.rssKb);
+        if (i >= n - n / 10 - 1) {
+            s.endKb = std::max(s.endKb, sample.rssKb);
+            s.endFiles = std::min(s.endFiles, sample.files);
+        }
         s.peakKb = std::max(s.peakKb, sample.peakKb);
     }
     return s;
@@ -98,12 +102,12 @@ void expectFlat(const Soak& s, const char* what, long frames) {
     ASSERT_GE(s.samples.size(), 20u) << "too short a run to watch";
     const long growthKb = s.endKb - s.settledKb;
     std::printf("%s: %ld frames or keys, %zu samples, peak %ld KB, settled %ld KB, end %ld KB, growth %ld KB, "
-                "open files %d then at most %d\n",
-                what, frames, s.samples.size(), s.peakKb, s.settledKb, s.endKb, growthKb, s.settledFiles, s.mostFiles);
+                "open files %d then %d\n",
+                what, frames, s.samples.size(), s.peakKb, s.settledKb, s.endKb, growthKb, s.settledFiles, s.endFiles);
     testing::Test::RecordProperty("peak_kb", static_cast<int>(s.peakKb));
     testing::Test::RecordProperty("growth_kb", static_cast<int>(growthKb));
     EXPECT_LE(growthKb, 2048) << what << ": memory grew after the first room";
-    EXPECT_EQ(s.mostFiles, s.settledFiles) << what << ": files were left open";
+    EXPECT_LE(s.endFiles, s.settledFiles) << what << ": files were left open";
 }
 
 }  // namespace
