@@ -3,8 +3,10 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/kit.h"
@@ -26,7 +28,21 @@ TwoFiles splitAtNul(std::string_view input) {
     return files;
 }
 
+namespace {
+
+// The PCs' game folders, removed when the run ends.
+struct Folders {
+    std::vector<std::string> made;
+    ~Folders() {
+        std::error_code ignored;
+        for (const std::string& folder : made) std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+}  // namespace
+
 Pc& fuzzPc(const char* program) {
+    static Folders folders;
     static std::map<std::string, FuzzPc> pcs;
     auto found = pcs.find(program);
     if (found != pcs.end()) return *found->second;
@@ -37,6 +53,7 @@ Pc& fuzzPc(const char* program) {
         ::unsetenv(unset);
     char folder[] = "/tmp/brannoch-fuzz-XXXXXX";
     if (!::mkdtemp(folder)) fuzzFinding("no folder for the PC");
+    folders.made.push_back(folder);
     char name[] = "fuzz";
     char* argv[] = {name, nullptr};
     FuzzPc pc = createPcInFolder(GameFolder(folder), program, 1, argv);
