@@ -137,6 +137,19 @@ TEST(InputScript, EveryKeysNameIsItsOwnAndReadsBack) {
     EXPECT_EQ(nameForScanCode(KEY_PAUSE), "Pause");
 }
 
+TEST(InputScript, AnEventWrittenAsTheRecordingWritesItReadsBack) {
+    const char* lines[] = {"@12 press Right", "@40 release Right", "@100 type P", "type 66\\n", "@0 type  two  spaces ",
+                           "@7 press 84"};
+    for (const char* line : lines) {
+        ScriptParse s = parseInputScript(line);
+        ASSERT_EQ(s.error, "") << line;
+        EXPECT_EQ(formatInputEvent(s.sections[0].events.at(0)), line);
+    }
+    // A line is the characters it types, Enter with them.
+    ScriptParse s = parseInputScript("@3 line GRAB A MOP!\n");
+    EXPECT_EQ(formatInputEvent(s.sections[0].events.at(0)), "@3 type GRAB A MOP!\\n");
+}
+
 TEST(InputScript, EscapingTurnsTypedCharactersBackIntoScriptText) {
     std::string typed = "a\\b\r\x1b";
     ScriptParse s = parseInputScript("type " + escapeScriptText(typed) + "\n");
