@@ -49,23 +49,23 @@ void moveDiagonal(Baddie& b) {
 }  // namespace
 
 void dropFallingBaddies(Game& game) {
-    for (int i = 1; i <= game.room.baddieCount; ++i)
-        skipOnFailure(game, [&] {
+    forEachDue(
+        game, game.room.baddies, game.room.baddieCount, [](const Baddie& b) { return b.state == STATE_FALLING; },
+        [&](int i) {
             Baddie& b = game.room.baddies.at(i);
-            if (b.state != STATE_FALLING) return;
             b.y = add16(b.y, 8);
             if (b.y > 200) b.state = STATE_GONE;
         });
 }
 
 void moveBaddies(Game& game) {
-    for (int i = 1; i <= game.room.baddieCount; ++i)
-        skipOnFailure(game, [&] {
+    forEachDue(
+        game, game.room.baddies, game.room.baddieCount, [](const Baddie& b) { return b.state == STATE_PRESENT; },
+        [&](int i) {
             Baddie& b = game.room.baddies.at(i);
-            if (b.state != STATE_PRESENT) return;
             b.delayCount = add16(b.delayCount, 1);
             if (b.delayCount > b.delay) b.delayCount = 1;
-            moveBaddie(game, i);
+            moveBaddie(b);
         });
 }
 
@@ -131,23 +131,20 @@ void touchBaddie(Game& game, int i, bool withSound) {
 }
 
 void checkBaddieContact(Game& game) {
+    // The player may be sent back by one baddie before the next is tested.
     const Player& p = game.player;
-    for (int i = 1; i <= game.room.baddieCount; ++i)
-        skipOnFailure(game, [&] {
-            const Baddie& b = game.room.baddies.at(i);
-            if (b.state != STATE_PRESENT) return;
-            if (baddieMeets(b, p.x, p.y)) touchBaddie(game, i, false);
-        });
+    forEachDue(
+        game, game.room.baddies, game.room.baddieCount,
+        [&](const Baddie& b) { return baddieMeets(b, p.x, p.y) & (b.state == STATE_PRESENT); },
+        [&](int i) { touchBaddie(game, i, false); });
 }
 
 void checkBaddieTouches(Game& game) {
     const Player& p = game.player;
-    for (int i = 1; i <= game.room.baddieCount; ++i)
-        skipOnFailure(game, [&] {
-            const Baddie& b = game.room.baddies.at(i);
-            if (b.state != STATE_PRESENT) return;
-            if (baddieTouches(b, p.x, p.y)) touchBaddie(game, i, true);
-        });
+    forEachDue(
+        game, game.room.baddies, game.room.baddieCount,
+        [&](const Baddie& b) { return baddieTouches(b, p.x, p.y) & (b.state == STATE_PRESENT); },
+        [&](int i) { touchBaddie(game, i, true); });
 }
 
 }  // namespace engine

@@ -190,4 +190,16 @@ bool skipOnFailure(Game& game, F&& operation) {
     return attempt(game.policy, std::forward<F>(operation));
 }
 
+// The loop "for i = 1..count: skipOnFailure(operation(i))" over a table, for an operation
+// that does nothing to an item `due` does not pick: the scan runs without the failure
+// frame and the checked index per item, and an index beyond the table still fails, item
+// by item, as it would have.
+template <class T, int N, class Due, class Operation>
+void forEachDue(Game& game, Table<T, N>& table, int count, Due&& due, Operation&& operation) {
+    const int inTable = count < N ? count : N;
+    for (int i = 1; i <= inTable; ++i)
+        if (due(table.items[static_cast<size_t>(i)])) skipOnFailure(game, [&] { operation(i); });
+    for (int i = N + 1; i <= count; ++i) skipOnFailure(game, [&] { table.at(i); });
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/movement.h"
 
+#include <algorithm>
+
 #include "engine/player.h"
 
 namespace engine {
@@ -36,10 +38,12 @@ StepSize stepSize(StepDirection direction, bool first) {
 }
 
 bool overlapsBlock(const RoomContent& room, int16_t x, int16_t y) {
-    for (int i = 1; i <= room.blockCount; ++i) {
-        const Block& b = room.blocks.at(i);
-        if (b.x + 9 > x && x + 16 > b.x && b.y < y + 26 && b.y + 9 > y) return true;
-    }
+    // A count beyond the table fails as reading on would, once the table's own are tested.
+    const int count = std::min<int>(room.blockCount, MAX_BLOCKS);
+    const Block* blocks = &room.blocks.at(1);
+    for (int i = 0; i < count; ++i)
+        if (blockOverlaps(blocks[i], x, y)) return true;
+    if (room.blockCount > MAX_BLOCKS) room.blocks.at(MAX_BLOCKS + 1);
     return false;
 }
 
@@ -93,15 +97,5 @@ void arriveThrough(Player& p, int edge) {
         case EDGE_DOWN: p.y = 7; break;
     }
 }
-
-bool touchesCoin(const Coin& c, int16_t x, int16_t y) { return c.x + 4 > x && x + 16 > c.x && c.y < y + 26 && c.y + 9 > y; }
-
-bool touchesEnergy(const EnergyItem& e, int16_t x, int16_t y) {
-    return e.x + 10 > x && x + 17 > e.x && e.y < y + 17 && e.y + 17 > y;
-}
-
-bool baddieMeets(const Baddie& b, int16_t x, int16_t y) { return b.x + 28 > x && b.x < x + 30 && y + 30 > b.y && b.y + 30 > y; }
-
-bool baddieTouches(const Baddie& b, int16_t x, int16_t y) { return b.x + 5 > x && b.x < x + 10 && y + 17 > b.y && b.y + 10 > y; }
 
 }  // namespace engine

@@ -13,8 +13,10 @@ namespace {
 // One shared counter per kind: the item whose increment passes the limit advances.
 template <class T, int N>
 void advanceKind(Table<T, N>& items, int16_t count, int16_t& sparkleCount, double limit) {
-    for (int i = 1; i <= count; ++i) {
-        T& item = items.at(i);
+    // Most items lie there or are gone: those are passed over without the checked index.
+    const int inTable = count < N ? count : N;
+    for (int i = 1; i <= inTable; ++i) {
+        T& item = items.items[static_cast<size_t>(i)];
         if (item.state <= 1) continue;
         sparkleCount = add16(sparkleCount, 1);
         if (sparkleCount > limit) {
@@ -23,6 +25,7 @@ void advanceKind(Table<T, N>& items, int16_t count, int16_t& sparkleCount, doubl
             if (item.state > STATE_LAST_SPARKLE) item.state = STATE_GONE;
         }
     }
+    if (count > N) items.at(N + 1);
 }
 
 }  // namespace
@@ -30,25 +33,23 @@ void advanceKind(Table<T, N>& items, int16_t count, int16_t& sparkleCount, doubl
 void checkTouches(Game& game) {
     RoomContent& room = game.room;
     const Player& p = game.player;
-    for (int i = 1; i <= room.coinCount; ++i)
-        skipOnFailure(game, [&] {
+    forEachDue(
+        game, room.coins, room.coinCount,
+        [&](const Coin& c) { return touchesCoin(c, p.x, p.y) & (c.state == STATE_PRESENT); },
+        [&](int i) {
             Coin& c = room.coins.at(i);
-            if (c.state != STATE_PRESENT) return;
-            if (touchesCoin(c, p.x, p.y)) {
-                game.cash = add32(game.cash, c.value);
-                playEffect(game, SOUND_CASH);
-                c.state = 2;
-            }
+            game.cash = add32(game.cash, c.value);
+            playEffect(game, SOUND_CASH);
+            c.state = 2;
         });
-    for (int i = 1; i <= room.energyCount; ++i)
-        skipOnFailure(game, [&] {
+    forEachDue(
+        game, room.energyItems, room.energyCount,
+        [&](const EnergyItem& e) { return touchesEnergy(e, p.x, p.y) & (e.state == STATE_PRESENT); },
+        [&](int i) {
             EnergyItem& e = room.energyItems.at(i);
-            if (e.state != STATE_PRESENT) return;
-            if (touchesEnergy(e, p.x, p.y)) {
-                game.energy = add16(game.energy, e.value);
-                playEffect(game, SOUND_ENERGY);
-                e.state = 2;
-            }
+            game.energy = add16(game.energy, e.value);
+            playEffect(game, SOUND_ENERGY);
+            e.state = 2;
         });
     checkBaddieTouches(game);
 }

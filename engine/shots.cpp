@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game.h"
+#include "engine/movement.h"
 #include "engine/sounds.h"
 #include "platform/int16.h"
 
@@ -10,18 +11,64 @@ namespace engine {
 
 namespace {
 
+// (s.x + 10 > b.x, s.x < b.x + 32, s.y + 10 > b.y, s.y < b.y + 32)
+inline bool shotHits(const Shot& s, const Baddie& b) {
+    return withinOpen(b.x, s.x - 32, s.x + 10) & withinOpen(b.y, s.y - 32, s.y + 10);
+}
+
 void hitBaddies(Game& game, Shot& s) {
-    for (int i = 1; i <= game.room.baddieCount; ++i) {
-        Baddie& b = game.room.baddies.at(i);
-        if (b.state != STATE_PRESENT) continue;
-        if (s.x + 10 > b.x && s.x < b.x + 32 && s.y + 10 > b.y && s.y < b.y + 32) {
-            s.active = 0;
-            if (b.killable != 0) {
-                b.state = STATE_FALLING;
-                game.energy = add16(game.energy, 6);
-            }
+    // The baddies in one run, the count checked once: a count beyond the table fails, as
+    // reading on would, once the table's own are done.
+    RoomContent& room = game.room;
+    const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
+    for (int i = 1; i <= count; ++i) {
+        Baddie& b = room.baddies.items[static_cast<size_t>(i)];
+        if (!(shotHits(s, b) & (b.state == STATE_PRESENT))) continue;
+        s.active = 0;
+        if (b.killable != 0) {
+            b.state = STATE_FALLING;
+            game.energy = add16(game.energy, 6);
         }
     }
+    if (room.baddieCount > MAX_BADDIES) room.baddies.at(MAX_BADDIES + 1);
+}
+
+// Whether each shot whose slot is due meets a block, as shotMeetsBlock says: bit `slot` of
+// the answer, found in one run over the blocks for all of them, the shots' ranges being
+// the eight 16-bit lanes of one vector. In 16 bits a range can wrap round the ends of the
+// number line; it cannot for a shot within -32749..32758, and a shot beyond is tested alone.
+unsigned shotsMeetingBlocks(const RoomContent& room, const Table<Shot, SHOT_SLOTS>& shots, const bool* due) {
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    using Mask = int16_t __attribute__((vector_size(16)));
+    static_assert(SHOT_SLOTS < 8);
+    auto inLanes = [](int v) { return v >= -32749 && v <= 32758; };
+    unsigned lanes = 0, alone = 0;
+    Lanes lowX = {}, lowY = {};
+    for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
+        if (!due[slot]) continue;
+        const Shot& s = shots.items[static_cast<size_t>(slot)];
+        if (!inLanes(s.x) || !inLanes(s.y)) {
+            alone |= 1u << slot;
+            continue;
+        }
+        lanes |= 1u << slot;
+        lowX[slot] = static_cast<uint16_t>(s.x - 19);
+        lowY[slot] = static_cast<uint16_t>(s.y - 19);
+    }
+    Mask met = {};
+    const int count = std::min<int>(room.blockCount, MAX_BLOCKS);
+    if (lanes)
+        for (int i = 1; i <= count; ++i) {
+            const Block& b = room.blocks.items[static_cast<size_t>(i)];
+            const Lanes dx = static_cast<uint16_t>(b.x) - lowX, dy = static_cast<uint16_t>(b.y) - lowY;
+            met |= (dx <= 28) & (dy <= 28);
+        }
+    unsigned meeting = 0;
+    for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
+        if ((lanes >> slot & 1) && met[slot]) meeting |= 1u << slot;
+        if ((alone & (1u << slot)) && shotMeetsBlock(room, shots.items[static_cast<size_t>(slot)])) meeting |= 1u << slot;
+    }
+    return meeting;
 }
 
 }  // namespace
@@ -87,6 +134,10 @@ void fireShot(Game& game) {
 }
 
 void updateShots(Game& game) {
+    // With the blocks all in their table no block test can fail, and none reads what the
+    // later slots change: the tests of all slots are made together once they have moved.
+    const bool blocksTogether = game.room.blockCount <= MAX_BLOCKS;
+    bool blockTestDue[SHOT_SLOTS + 1] = {};
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
         skipOnFailure(game, [&] {
             Shot& s = game.shots.at(slot);
@@ -94,8 +145,14 @@ void updateShots(Game& game) {
             advanceShot(s);
             advanceShot(s);
             hitBaddies(game, s);
-            if (shotMeetsBlock(game.room, s)) s.active = 0;
+            if (blocksTogether) blockTestDue[slot] = true;
+            else if (shotMeetsBlock(game.room, s)) s.active = 0;
         });
+    if (blocksTogether) {
+        const unsigned meeting = shotsMeetingBlocks(game.room, game.shots, blockTestDue);
+        for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
+            if (meeting & (1u << slot)) game.shots.at(slot).active = 0;
+    }
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
         Shot& s = game.shots.at(slot);
         if (s.active) {

@@ -152,6 +152,28 @@ TEST(BaddieContact, EachKindActsOnTheRightValue) {
     }
 }
 
+// A blocking baddie sends the player back before the next baddie in the list is tested,
+// so that one is met, or missed, where the player then stands.
+TEST(BaddieContact, EachBaddieIsTestedWhereThePlayerStandsAfterTheOnesBefore) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide" : "close");
+        GameFixture f;
+        Game& game = *f.game;
+        Baddie blocker = mover(5, 0, 100, 100, 5);
+        blocker.badType = BAD_BLOCKS;
+        addBaddie(game, blocker);
+        Baddie atTheOldPlace = mover(5, 0, 40, 100, 5);  // only near the place the player came from
+        atTheOldPlace.value = 7;
+        addBaddie(game, atTheOldPlace);
+        game.energy = 50;
+        game.player = {.x = 100, .y = 100, .prevX = 40, .prevY = 100};
+        if (wide) checkBaddieContact(game);
+        else checkBaddieTouches(game);
+        EXPECT_EQ(game.player.x, 40);
+        EXPECT_EQ(game.energy, 43);
+    }
+}
+
 TEST(BaddieContact, TheTwoTestsUseTheirOwnBoxes) {
     struct Case {
         int playerX, playerY;

@@ -32,6 +32,46 @@ TEST(Pickups, ACoinIsTakenOnlyInsideItsStrictBox) {
     }
 }
 
+TEST(Pickups, AnEnergyItemIsTakenOnlyInsideItsStrictBox) {
+    struct Case {
+        int itemX, itemY;
+        bool taken;
+    };
+    // Player at (100, 100): items are taken for x 91..116 and y 84..116.
+    const Case cases[] = {{116, 100, true}, {117, 100, false}, {91, 100, true}, {90, 100, false},
+                          {100, 116, true}, {100, 117, false}, {100, 84, true}, {100, 83, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.itemX << "," << c.itemY);
+        GameFixture f;
+        Game& game = *f.game;
+        game.player.x = 100;
+        game.player.y = 100;
+        game.energy = 10;
+        game.room.energyCount = 1;
+        game.room.energyItems.at(1) = {static_cast<int16_t>(c.itemX), static_cast<int16_t>(c.itemY), 1, 5, STATE_PRESENT};
+        checkTouches(game);
+        EXPECT_EQ(game.energy, c.taken ? 15 : 10);
+    }
+}
+
+// A count beyond its table (no room file gives one: the loader cuts it) fails only for the
+// entries past the table: those in it are all tested, and so are the other tables.
+TEST(Pickups, ACountBeyondItsTableStillTestsTheWholeTable) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.player.x = 100;
+    game.player.y = 100;
+    game.energy = 10;
+    game.room.coinCount = MAX_COINS + 3;
+    game.room.coins.at(MAX_COINS) = {100, 100, 1, 40, STATE_PRESENT};
+    game.room.energyCount = MAX_ENERGY_ITEMS + 1;
+    game.room.energyItems.at(MAX_ENERGY_ITEMS) = {100, 100, 1, 5, STATE_PRESENT};
+    checkTouches(game);
+    EXPECT_EQ(game.cash, 40);
+    EXPECT_EQ(game.energy, 15);
+    EXPECT_EQ(game.room.coins.at(MAX_COINS).state, 2);
+}
+
 TEST(Pickups, TwoCoinsAndAnEnergyItemInOneTestAreAllTaken) {
     GameFixture f;
     Game& game = *f.game;

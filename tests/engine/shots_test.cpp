@@ -118,6 +118,34 @@ TEST(Shots, BlocksStopShotsExactlyAtTheEdgesOfTheirBoxes) {
     }
 }
 
+// The blocks are tested against all flying shots at once; a shot or a block at the far
+// ends of the 16-bit range is met, or missed, as its strict box says, with no wrapping
+// round from one end to the other.
+TEST(Shots, ShotsAndBlocksAtTheEndsOfTheNumberRangeMeetOnlyWhenTheyOverlap) {
+    struct Case {
+        int shotY, blockY;
+        bool stopped;
+    } cases[] = {
+        {32767, -32768, false}, {-32768, 32767, false}, {32767, 32760, true},   {32767, 32748, true},
+        {32767, 32747, false},  {-32768, -32767, true}, {-32768, -32758, false}, {32759, -32768, false},
+        {-32750, 32767, false}, {32758, -32768, false}, {-32749, 32767, false},  {32750, 32740, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.shotY << " against " << c.blockY);
+        GameFixture f;
+        Game& game = *f.game;
+        game.room.blockCount = 2;
+        game.room.blocks.at(1) = {116, static_cast<int16_t>(c.blockY), 1};
+        game.room.blocks.at(2) = {10, 10, 1};
+        // Two shots flying side by side, only the first one near the block.
+        game.shots.at(3) = {.x = 100, .y = static_cast<int16_t>(c.shotY), .active = -1, .rightward = 1};
+        game.shots.at(5) = {.x = 200, .y = static_cast<int16_t>(c.shotY), .active = -1, .rightward = 1};
+        updateShots(game);
+        EXPECT_EQ(game.shots.at(3).active == 0, c.stopped);
+        EXPECT_EQ(game.shots.at(5).active, -1);
+    }
+}
+
 TEST(Shots, FiringWithTwoEnergyLeavesMinusOne) {
     GameFixture f;
     f.game->energy = 2;
