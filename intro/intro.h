@@ -82,10 +82,8 @@ struct Intro {
 };
 
 // A real taken to the nearest whole number (halves to even) into `whole`, as roundReal
-// takes it; false, leaving `whole` as it was, where roundReal would fail ("Overflow"). For
-// the title's hot paths: no call and nothing raised. Adding and taking away 1.5 * 2^52
-// rounds a double below 2^51 as nearbyint does in the default rounding mode; anything
-// larger fails the range test either way.
+// takes it (and in the same way); false, leaving `whole` as it was, where roundReal would
+// fail ("Overflow"). For the title's hot paths: nothing raised.
 inline bool wholeIn16Bits(float value, int& whole) {
     constexpr double ROUNDER = 6755399441055744.0;
     const double rounded = (static_cast<double>(value) + ROUNDER) - ROUNDER;

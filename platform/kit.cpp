@@ -264,7 +264,17 @@ void setPixel(Pc& pc, int layer, int x, int y, int colour) {
 void setPixels(Pc& pc, int layer, std::span<const PlacedPixel> points) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
-    for (const PlacedPixel& p : points) plot(pc, pixels, p.x, p.y, p.colour);
+    // The box and the count held apart from the kit's state, which a pixel's store could
+    // otherwise be taken to change.
+    KitState& k = pc.kit;
+    const int x1 = k.clipX1, x2 = k.clipX2, y1 = k.clipY1, y2 = k.clipY2;
+    uint64_t drawn = 0;
+    for (const PlacedPixel& p : points) {
+        if (p.x < x1 || p.x > x2 || p.y < y1 || p.y > y2) continue;
+        pixels[p.y * SCREEN_WIDTH + p.x] = static_cast<uint8_t>(p.colour);
+        ++drawn;
+    }
+    k.bytesDrawn += drawn;
 }
 
 void installKeyboard(Pc& pc) {

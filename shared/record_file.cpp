@@ -234,11 +234,7 @@ void writeItems(RecordFile& file, const Items& items) {
 void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items) { writeItems(file, items); }
 void writeRecord(RecordFile& file, const std::vector<RecordItem>& items) { writeItems(file, items); }
 
-int roundReal(float value) {
-    const double whole = std::nearbyint(static_cast<double>(value));
-    if (!(whole >= -32768.0 && whole <= 32767.0)) fail(ERR_OVERFLOW);  // NaN fails too
-    return static_cast<int>(whole);
-}
+void failRealOverflow() { fail(ERR_OVERFLOW); }
 
 std::string formatRealRecord(float value) {
     if (std::isnan(value)) return "0";

@@ -58,8 +58,17 @@ void writeRecord(RecordFile& file, std::initializer_list<RecordItem> items);
 void writeRecord(RecordFile& file, const std::vector<RecordItem>& items);
 
 // A real taken to the nearest whole number (halves to even), as a count or a position
-// read as a real is used; a value outside 16 bits is "Overflow".
-int roundReal(float value);
+// read as a real is used; a value outside 16 bits is "Overflow". Inline and without a
+// library call, for the title's thousands a frame: adding and taking away 1.5 * 2^52
+// rounds a double below 2^51 as the default rounding mode does, and anything larger
+// fails the range test either way.
+[[noreturn]] void failRealOverflow();
+inline int roundReal(float value) {
+    constexpr double ROUNDER = 6755399441055744.0;
+    const double whole = (static_cast<double>(value) + ROUNDER) - ROUNDER;
+    if (!(whole >= -32768.0 && whole <= 32767.0)) failRealOverflow();  // NaN fails too
+    return static_cast<int>(whole);
+}
 
 // Record form of a real: at most 7 significant digits, no leading 0 before the point,
 // exponent form (1.234568E+07) beyond seven digits.

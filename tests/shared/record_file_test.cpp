@@ -7,12 +7,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/error.h"
 #include "support/case_names.h"
 #include "support/temp_dir.h"
 
@@ -281,6 +283,37 @@ TEST(DisplayNumber, SignPositionAndNoTrailingSpace) {
     EXPECT_EQ(displayNumber(-0.5f), "-.5");
     EXPECT_EQ(displayNumber(-0.0f), " 0");
     EXPECT_EQ(displayNumber(12345678.0f), " 1.234568E+07");
+}
+
+// roundReal rounds without a library call; it must agree with the library's rounding to
+// even on every real, and fail ("Overflow") exactly where that leaves 16 bits.
+TEST(RoundReal, AgreesWithTheLibrarysRoundingToEven) {
+    auto check = [](float v) {
+        const double expected = std::nearbyint(static_cast<double>(v));
+        const bool fits = expected >= -32768.0 && expected <= 32767.0;
+        try {
+            const int whole = roundReal(v);
+            ASSERT_TRUE(fits) << v;
+            ASSERT_EQ(whole, static_cast<int>(expected)) << v;
+        } catch (const BasicError& e) {
+            ASSERT_FALSE(fits) << v;
+            ASSERT_STREQ(e.what(), "Overflow");
+        }
+    };
+    for (float v : {0.5f, 1.5f, 2.5f, -0.5f, -1.5f, -2.5f, 32767.4f, 32767.5f, -32768.5f, -32768.51f, 1e-40f, 6.7553994e15f,
+                    -6.7553994e15f, 4.5035996e15f, FLT_MAX, -FLT_MAX, std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        check(v);
+    std::mt19937 random(2026);
+    for (int i = 0; i < 300000; ++i) {
+        // Halves near the ends of the range, reals within it, and any bit pattern at all.
+        const uint32_t bits = static_cast<uint32_t>(random());
+        float v;
+        if (i % 3 == 0) v = static_cast<float>(static_cast<int>(bits % 140000) - 70000) / 2.0f;
+        else if (i % 3 == 1) v = static_cast<float>(static_cast<int>(bits % 70000) - 35000) + static_cast<float>(bits >> 28) / 16.0f;
+        else std::memcpy(&v, &bits, sizeof v);
+        check(v);
+    }
 }
 
 TEST(RecordFiles, WrittenWholeOnClose) {
