@@ -301,6 +301,28 @@ TEST_F(KitModelFixture, LinePaintsWhatThePixelModelPaints) {
     }
 }
 
+// The title's stars: a batch of single pixels, each clipped and counted as setPixel would,
+// later ones over earlier ones at the same place.
+TEST_F(KitModelFixture, SetPixelsPaintsAndCountsWhatSinglePixelsWould) {
+    std::mt19937 random(200);
+    for (int round = 0; round < 300; ++round) {
+        startLayer();
+        Box box = randomBox(random);
+        setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+        std::vector<PlacedPixel> points(random() % 300);
+        long long covered = 0;
+        for (PlacedPixel& p : points) {
+            p = {randomPosition(random, 1, 320), randomPosition(random, 1, 200), static_cast<int>(random() % 256)};
+            if (random() % 8 == 0 && &p != points.data()) p.x = (&p - 1)->x, p.y = (&p - 1)->y;
+            if (box.holds(p.x, p.y)) model[static_cast<size_t>(p.y * 320 + p.x)] = static_cast<uint8_t>(p.colour), ++covered;
+        }
+        drawnSince();
+        setPixels(*pc, WORK_LAYER, points);
+        ASSERT_EQ(drawnSince(), covered) << "round " << round;
+        ASSERT_TRUE(matchesModel()) << "round " << round;
+    }
+}
+
 // Hand-picked cases the random ones might rarely hit, against the same models.
 TEST_F(KitModelFixture, PutAndPrintAtTheClipBoxEdgesInEveryWayOfDrawing) {
     const Box boxes[] = {{0, 0, 319, 199}, {13, 7, 301, 190}, {301, 190, 13, 7}, {5, 5, 5, 5}, {319, 199, 319, 199}};
