@@ -3,6 +3,8 @@
 // rectangle as far as it lies on the picture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "editor/editor.h"
 #include "platform/display.h"
 #include "platform/pc.h"
+#include "drawn_rows.h"
 #include "figures.h"
 
 using namespace editor;
@@ -76,6 +79,42 @@ size_t passBytes(const Editor& e) {
     return static_cast<size_t>(bytes);
 }
 
+// The rows a pass writes, as the floor below copies them: the backdrop onto the work
+// picture (layer 1), each sprite's rectangle on the picture (its bytes are all there in
+// this room), and the work picture onto the screen (layer 0).
+std::vector<DrawnRows> passRows(const Editor& e) {
+    std::vector<DrawnRows> rows{{1, 0, PICTURE_BYTES, 1}};
+    auto add = [&](std::span<const uint8_t> image, int x, int y) {
+        if (image.size() < 4) return;
+        const int w = (image[0] | image[1] << 8) / 8, h = image[2] | image[3] << 8;
+        const int left = std::max(x, 0), top = std::max(y, 0), right = std::min(x + w, 320), bottom = std::min(y + h, 200);
+        if (left < right && top < bottom) rows.push_back({1, top * 320 + left, right - left, bottom - top});
+    };
+    auto addTable = [&](const auto& table, ObjectKind kind) {
+        for (int i = 1; i <= table.SIZE; ++i)
+            if (table.at(i).inUse) add(pictureOf(e, kind, table.at(i).kind), table.at(i).x, table.at(i).y);
+    };
+    addTable(e.room.blocks, ObjectKind::BLOCK);
+    addTable(e.room.backItems, ObjectKind::BACK);
+    addTable(e.room.energyItems, ObjectKind::ENERGY);
+    addTable(e.room.coins, ObjectKind::COIN);
+    for (int i = 1; i <= BADDIE_SLOTS; ++i) {
+        const Baddie& b = e.room.baddies.at(i);
+        if (b.inUse) add(baddieFrame(e, b.firstFrame), b.startX, b.startY);
+    }
+    rows.push_back({0, 0, PICTURE_BYTES, 1});
+    return rows;
+}
+
+void BM_FloorOfPassRows(benchmark::State& state, const std::vector<DrawnRows>& rows) {
+    drawn_rows::Layers layers(2);
+    for (auto _ : state) {
+        drawn_rows::copyRows(layers, rows.data(), rows.data() + rows.size());
+        benchmark::ClobberMemory();
+    }
+    state.counters["drawn_bytes"] = static_cast<double>(drawn_rows::bytesOf(rows));
+}
+
 void BM_PlacingLoopPass(benchmark::State& state) {
     ::setenv("BRANNOCH_VIDEO", "headless", 1);
     ::setenv("BRANNOCH_AUDIO", "none", 1);
@@ -131,8 +170,16 @@ int main(int argc, char** argv) {
     fillRoom(*e);
     const size_t bytes = passBytes(*e);
     benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [bytes](benchmark::State& s) { memcpyOf(s, bytes); });
+    const std::vector<DrawnRows> rows = passRows(*e);
+    if (drawn_rows::bytesOf(rows) != bytes) {
+        std::fprintf(stderr, "the floor's rows are not the pass's bytes\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_FloorOfPassRows", [&rows](benchmark::State& s) { BM_FloorOfPassRows(s, rows); });
     e.reset();
     pc.reset();
     return figures::figureMain(
-        argc, argv, {{"editor compose and show, full room", "BM_PlacingLoopPass", "BM_MemcpyOfPassBytes", "<= 2x"}});
+        argc, argv,
+        {{"editor compose and show, full room", "BM_PlacingLoopPass", "BM_MemcpyOfPassBytes", "<= 2x"},
+         {"editor pass: its rows copied plainly (the floor)", "BM_FloorOfPassRows", "BM_MemcpyOfPassBytes", "-"}});
 }

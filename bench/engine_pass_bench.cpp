@@ -22,6 +22,7 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
+#include "drawn_rows.h"
 #include "figures.h"
 
 namespace {
@@ -151,6 +152,43 @@ size_t meanPassBytes() {
         runPass(*game);
     }
     return static_cast<size_t>((kitBytesDrawn(*pc) - before) / PASSES);
+}
+
+// The rows the drawing of the first passes covers, pass by pass, for the floor below.
+struct PassRows {
+    std::vector<DrawnRows> rows;
+    std::vector<size_t> starts;  // where each pass's rows begin; one more at the end
+    uint64_t bytes = 0;          // per pass, on average
+};
+
+PassRows firstPassRows() {
+    constexpr int PASSES = 16;
+    PcPtr pc = makePc();
+    auto game = std::make_unique<Game>(*pc);
+    fillFullRoom(*game);
+    PassRows p;
+    logDrawnRows(*pc, &p.rows);
+    for (int i = 0; i < PASSES; ++i) {
+        p.starts.push_back(p.rows.size());
+        launchShots(*game);
+        runPass(*game);
+    }
+    p.starts.push_back(p.rows.size());
+    logDrawnRows(*pc, nullptr);
+    p.bytes = drawn_rows::bytesOf(p.rows) / PASSES;
+    return p;
+}
+
+// The same rows as the passes' drawing covers, copied plainly: the floor for those bytes.
+void floorOfPassRows(benchmark::State& state, const PassRows& p) {
+    drawn_rows::Layers layers(4);
+    size_t pass = 0;
+    for (auto _ : state) {
+        drawn_rows::copyRows(layers, p.rows.data() + p.starts[pass], p.rows.data() + p.starts[pass + 1]);
+        benchmark::ClobberMemory();
+        pass = pass + 2 < p.starts.size() ? pass + 1 : 0;
+    }
+    state.counters["drawn_bytes"] = static_cast<double>(p.bytes);
 }
 
 void BM_FullestRoomPass(benchmark::State& state) {
@@ -318,11 +356,15 @@ BENCHMARK(BM_RoomStateWrite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     const size_t passBytes = meanPassBytes();
     benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [passBytes](benchmark::State& s) { memcpyOf(s, passBytes); });
+    const PassRows rows = firstPassRows();
+    benchmark::RegisterBenchmark("BM_FloorOfPassRows", [&rows](benchmark::State& s) { floorOfPassRows(s, rows); });
+    benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes", [&rows](benchmark::State& s) { memcpyOf(s, rows.bytes); });
     using figures::Clock;
     return figures::figureMain(
         argc, argv,
         {
             {"game pass, fullest room", "BM_FullestRoomPass", "BM_MemcpyOfPassBytes", "<= 2x"},
+            {"game pass: its rows copied plainly (the floor)", "BM_FloorOfPassRows", "BM_MemcpyOfFloorBytes", "-"},
             {"room change, CPU, state file and its sync included", "BM_RoomChange", "", "-"},
             {"room change, CPU, state file's sync excluded", "BM_RoomChange", "", "<= 0.5 ms", Clock::CPU,
              "BM_RoomChange:sync_cpu"},

@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
+#include "drawn_rows.h"
 #include "figures.h"
 
 using namespace intro;
@@ -88,6 +89,40 @@ size_t meanFrameBytes(int textBlocks) {
     return static_cast<size_t>((kitBytesDrawn(*title.pc) - before) / FRAMES);
 }
 
+// The rows the frames' drawing covers, frame by frame over whole cycles, for the floor below.
+struct FrameRows {
+    std::vector<DrawnRows> rows;
+    std::vector<size_t> starts;  // where each frame's rows begin; one more at the end
+    uint64_t bytes = 0;          // per frame, on average
+};
+
+FrameRows cycleRows(int textBlocks) {
+    constexpr int FRAMES = 4 * 701;
+    Title title(textBlocks);
+    FrameRows f;
+    logDrawnRows(*title.pc, &f.rows);
+    for (int i = 0; i < FRAMES; ++i) {
+        f.starts.push_back(f.rows.size());
+        runTitleFrame(*title.intro);
+    }
+    f.starts.push_back(f.rows.size());
+    logDrawnRows(*title.pc, nullptr);
+    f.bytes = drawn_rows::bytesOf(f.rows) / FRAMES;
+    return f;
+}
+
+// The same rows as the frames' drawing covers, copied plainly: the floor for those bytes.
+void floorOfFrameRows(benchmark::State& state, const FrameRows& f) {
+    drawn_rows::Layers layers(3);
+    size_t frame = 0;
+    for (auto _ : state) {
+        drawn_rows::copyRows(layers, f.rows.data() + f.starts[frame], f.rows.data() + f.starts[frame + 1]);
+        benchmark::ClobberMemory();
+        frame = frame + 2 < f.starts.size() ? frame + 1 : 0;
+    }
+    state.counters["drawn_bytes"] = static_cast<double>(f.bytes);
+}
+
 void BM_TitleFrame(benchmark::State& state) {
     Title title(static_cast<int>(state.range(0)));
     const uint64_t before = kitBytesDrawn(*title.pc);
@@ -121,9 +156,14 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_MemcpyOfFrameBytes/" + std::to_string(blocks)).c_str(),
                                      [bytes](benchmark::State& s) { memcpyOf(s, bytes); });
     }
+    const FrameRows rows = cycleRows(6);
+    benchmark::RegisterBenchmark("BM_FloorOfFrameRows/6", [&rows](benchmark::State& s) { floorOfFrameRows(s, rows); });
+    benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes/6", [&rows](benchmark::State& s) { memcpyOf(s, rows.bytes); });
     return figures::figureMain(argc, argv,
                                {
                                    {"title frame, 6 text blocks", "BM_TitleFrame/6", "BM_MemcpyOfFrameBytes/6", "<= 2x"},
+                                   {"title frame: its rows copied plainly (the floor)", "BM_FloorOfFrameRows/6",
+                                    "BM_MemcpyOfFloorBytes/6", "-"},
                                    {"title frame, no text blocks", "BM_TitleFrame/0", "BM_MemcpyOfFrameBytes/0", "-"},
                                });
 }

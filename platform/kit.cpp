@@ -20,20 +20,37 @@ void requireOpen(const Pc& pc) {
     if (!pc.kit.open) fail(ERR_ILLEGAL_CALL);
 }
 
+// Notes counted rows in the log a benchmark has set, by their first byte.
+[[gnu::noinline]] void noteRowsInLog(Pc& pc, const uint8_t* first, long long count, long long rows) {
+    for (int layer = 0; layer <= pc.kit.layerCount; ++layer) {
+        const uint8_t* pixels = layerPixels(pc, layer);
+        if (first >= pixels && first < pixels + SCREEN_BYTES)
+            pc.kit.drawnRows->push_back({layer, static_cast<int>(first - pixels), static_cast<int>(count), static_cast<int>(rows)});
+    }
+}
+inline void noteRows(Pc& pc, const uint8_t* first, long long count, long long rows) {
+    if (pc.kit.drawnRows && count > 0 && rows > 0) [[unlikely]]
+        noteRowsInLog(pc, first, count, rows);
+}
+
 inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) {
     KitState& k = pc.kit;
     if (x < k.clipX1 || x > k.clipX2 || y < k.clipY1 || y > k.clipY2) return;
     pixels[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(colour);
     ++k.bytesDrawn;
+    noteRows(pc, pixels + y * SCREEN_WIDTH + x, 1, 1);
 }
 
 // The pixels of the text's characters, eight columns by eight rows each, that lie inside
-// the clip box.
-uint64_t textCoverage(const KitState& k, long long x, long long y, size_t length) {
-    const long long rows = std::min<long long>(y + 7, k.clipY2) - std::max<long long>(y, k.clipY1) + 1;
-    const long long right = x + 8 * static_cast<long long>(length) - 1;
-    const long long columns = std::min<long long>(right, k.clipX2) - std::max<long long>(x, k.clipX1) + 1;
-    return rows > 0 && columns > 0 ? static_cast<uint64_t>(rows * columns) : 0;
+// the clip box; noted in the log as rows.
+uint64_t textCoverage(Pc& pc, const uint8_t* pixels, long long x, long long y, size_t length) {
+    const KitState& k = pc.kit;
+    const long long top = std::max<long long>(y, k.clipY1), rows = std::min<long long>(y + 7, k.clipY2) - top + 1;
+    const long long right = x + 8 * static_cast<long long>(length) - 1, left = std::max<long long>(x, k.clipX1);
+    const long long columns = std::min<long long>(right, k.clipX2) - left + 1;
+    if (rows <= 0 || columns <= 0) return 0;
+    noteRows(pc, pixels + top * SCREEN_WIDTH + left, columns, rows);
+    return static_cast<uint64_t>(rows * columns);
 }
 
 long long floorEighth(long long v) { return v >= 0 ? v / 8 : -((-v + 7) / 8); }
@@ -55,7 +72,8 @@ void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text
     const long long right = (shadowed ? std::max(x, shadowX) : x) + 8 * length - 1;
     const long long boxLeft = std::max<long long>(left, k.clipX1), boxRight = std::min<long long>(right, k.clipX2);
     if (boxLeft > boxRight) return;
-    k.bytesDrawn += textCoverage(k, x, y, text.size()) + (shadowed ? textCoverage(k, shadowX, shadowY, text.size()) : 0);
+    k.bytesDrawn += textCoverage(pc, pixels, x, y, text.size()) +
+                    (shadowed ? textCoverage(pc, pixels, shadowX, shadowY, text.size()) : 0);
     // The characters that reach the box's columns from either place.
     long long first = std::max(0LL, floorEighth(boxLeft - x)), last = std::min(length - 1, floorEighth(boxRight - x));
     if (shadowed) {
@@ -120,6 +138,7 @@ void copyLayer(Pc& pc, int source, int destination) {
     if (from != to) {
         std::memcpy(to, from, SCREEN_BYTES);
         pc.kit.bytesDrawn += SCREEN_BYTES;
+        noteRows(pc, to, SCREEN_BYTES, 1);
     }
     if (destination == SCREEN_LAYER) frameShown(pc);
 }
@@ -128,20 +147,25 @@ void clearLayer(Pc& pc, int layer, uint8_t colour) {
     requireOpen(pc);
     std::memset(layerPixels(pc, layer), colour, SCREEN_BYTES);
     pc.kit.bytesDrawn += SCREEN_BYTES;
+    noteRows(pc, layerPixels(pc, layer), SCREEN_BYTES, 1);
 }
 
 uint64_t kitBytesDrawn(const Pc& pc) { return pc.kit.bytesDrawn; }
 
+void logDrawnRows(Pc& pc, std::vector<DrawnRows>* log) { pc.kit.drawnRows = log; }
+
 namespace {
 
 // The end of an image whose words stop inside it: part of one row.
-[[gnu::noinline]] void layPartRow(KitState& k, uint8_t* out, const uint8_t* in, long long count) {
-    k.rows->layRows(out, in, static_cast<int>(count), 0, 1, 0);
-    k.bytesDrawn += static_cast<uint64_t>(count);
+[[gnu::noinline]] void layPartRow(Pc& pc, uint8_t* out, const uint8_t* in, long long count) {
+    pc.kit.rows->layRows(out, in, static_cast<int>(count), 0, 1, 0);
+    pc.kit.bytesDrawn += static_cast<uint64_t>(count);
+    noteRows(pc, out, count, 1);
 }
 
 // put, once the kit and the layer are known good.
-inline void layImage(KitState& k, uint8_t* pixels, long long left, long long top, std::span<const uint16_t> image) {
+inline void layImage(Pc& pc, uint8_t* pixels, long long left, long long top, std::span<const uint16_t> image) {
+    KitState& k = pc.kit;
     if (image.size() < 2) return;
     const long long width = image[0] / 8, height = image[1];
     if (width <= 0 || height <= 0) return;
@@ -153,6 +177,7 @@ inline void layImage(KitState& k, uint8_t* pixels, long long left, long long top
         k.rows->layRows(pixels + (top * SCREEN_WIDTH + left), source, static_cast<int>(width), static_cast<int>(width),
                         static_cast<int>(height), 0);
         k.bytesDrawn += static_cast<uint64_t>(width * height);
+        noteRows(pc, pixels + (top * SCREEN_WIDTH + left), width, height);
         return;
     }
     const long long firstRow = std::max(0LL, k.clipY1 - top), lastRow = std::min(height - 1, k.clipY2 - top);
@@ -171,23 +196,24 @@ inline void layImage(KitState& k, uint8_t* pixels, long long left, long long top
     uint8_t* out = pixels + ((top + firstRow) * SCREEN_WIDTH + left + firstColumn);
     k.rows->layRows(out, source + start, static_cast<int>(columns), static_cast<int>(width), static_cast<int>(wholeRows), 0);
     k.bytesDrawn += static_cast<uint64_t>(wholeRows * columns);
+    noteRows(pc, out, columns, wholeRows);
     if (holdsAll) return;
     const long long partStart = start + wholeRows * width;
     if (wholeRows < rows && partStart < available)
-        layPartRow(k, out + wholeRows * SCREEN_WIDTH, source + partStart, available - partStart);
+        layPartRow(pc, out + wholeRows * SCREEN_WIDTH, source + partStart, available - partStart);
 }
 
 }  // namespace
 
 void put(Pc& pc, int layer, int x, int y, std::span<const uint16_t> image) {
     requireOpen(pc);
-    layImage(pc.kit, layerPixels(pc, layer), x, y, image);
+    layImage(pc, layerPixels(pc, layer), x, y, image);
 }
 
 void putImages(Pc& pc, int layer, std::span<const PlacedImage> images) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
-    for (const PlacedImage& placed : images) layImage(pc.kit, pixels, placed.x, placed.y, placed.image);
+    for (const PlacedImage& placed : images) layImage(pc, pixels, placed.x, placed.y, placed.image);
 }
 
 void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
@@ -200,6 +226,7 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
         if (from > to) return;
         std::memset(pixels + y1 * SCREEN_WIDTH + from, colour, static_cast<size_t>(to - from + 1));
         k.bytesDrawn += static_cast<uint64_t>(to - from + 1);
+        noteRows(pc, pixels + y1 * SCREEN_WIDTH + from, to - from + 1, 1);
         return;
     }
     if (x1 == x2) {  // a column of pixels, clipped once
@@ -207,6 +234,7 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
         const int from = std::max(std::min(y1, y2), k.clipY1), to = std::min(std::max(y1, y2), k.clipY2);
         for (int y = from; y <= to; ++y) pixels[y * SCREEN_WIDTH + x1] = static_cast<uint8_t>(colour);
         if (from <= to) k.bytesDrawn += static_cast<uint64_t>(to - from + 1);
+        if (from <= to) noteRows(pc, pixels + from * SCREEN_WIDTH + x1, 1, to - from + 1);
         return;
     }
     // Bresenham over 64-bit steps, so far-away end points cannot overflow.
@@ -273,6 +301,7 @@ void setPixels(Pc& pc, int layer, std::span<const PlacedPixel> points) {
         if (p.x < x1 || p.x > x2 || p.y < y1 || p.y > y2) continue;
         pixels[p.y * SCREEN_WIDTH + p.x] = static_cast<uint8_t>(p.colour);
         ++drawn;
+        noteRows(pc, pixels + p.y * SCREEN_WIDTH + p.x, 1, 1);
     }
     k.bytesDrawn += drawn;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Pc;
 
@@ -52,6 +53,13 @@ void printShadowed(Pc& pc, int layer, int x, int y, int shadowX, int shadowY, st
 // eight rows of eight, a line's or a single pixel. The honest size of a copy to compare
 // the drawing with.
 uint64_t kitBytesDrawn(const Pc& pc);
+// The places kitBytesDrawn counts, while a log is set (null stops it): `rows` rows of
+// `count` bytes, 320 apart, from byte `offset` of the layer on. Benchmarks copy the same
+// rows plainly, the floor of drawing those bytes laid out as the drawing lays them.
+struct DrawnRows {
+    int layer, offset, count, rows;
+};
+void logDrawnRows(Pc& pc, std::vector<DrawnRows>* log);
 
 // Limits pixels, images and text to the box, both edges included; corners in any order.
 void setClipBox(Pc& pc, int x1, int y1, int x2, int y2);

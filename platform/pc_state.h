@@ -25,6 +25,7 @@
 
 struct Pc;
 struct RowDrawing;
+struct DrawnRows;
 
 struct DisplayState {
     std::vector<uint8_t> screen = std::vector<uint8_t>(SCREEN_BYTES, 0);
@@ -49,6 +50,7 @@ struct KitState {
     int clipX1 = 0, clipY1 = 0, clipX2 = SCREEN_WIDTH - 1, clipY2 = SCREEN_HEIGHT - 1;
     bool keyboardInstalled = false;
     uint64_t bytesDrawn = 0;  // see kitBytesDrawn
+    std::vector<DrawnRows>* drawnRows = nullptr;  // see logDrawnRows
     const RowDrawing* rows = nullptr;  // the machine's way of drawing, set by kitInit
 };
 

@@ -323,6 +323,38 @@ TEST_F(KitModelFixture, SetPixelsPaintsAndCountsWhatSinglePixelsWould) {
     }
 }
 
+// The benchmarks' floor copies the rows the kit logs; they must be the bytes it counts,
+// each inside the layer drawn on.
+TEST_F(KitModelFixture, TheLoggedRowsAreTheBytesCounted) {
+    std::vector<DrawnRows> log;
+    logDrawnRows(*pc, &log);
+    std::mt19937 random(13);
+    const std::vector<uint16_t> image = solidImage(26, 31, 5, true);
+    for (int round = 0; round < 500; ++round) {
+        Box box = randomBox(random);
+        setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+        const int x = randomPosition(random, 26, 320), y = randomPosition(random, 31, 200);
+        log.clear();
+        drawnSince();
+        switch (round % 5) {
+            case 0: put(*pc, WORK_LAYER, x, y, image); break;
+            case 1: printShadowed(*pc, WORK_LAYER, x, y, x + 1, y + 1, "LOGGED ROWS", 3, 4); break;
+            case 2: line(*pc, WORK_LAYER, x, y, x + static_cast<int>(random() % 50), y, 6); break;
+            case 3: line(*pc, WORK_LAYER, x, y, x, y + static_cast<int>(random() % 50), 6); break;
+            case 4: copyLayer(*pc, BACKGROUND_LAYER, WORK_LAYER); break;
+        }
+        long long logged = 0;
+        for (const DrawnRows& r : log) {
+            logged += static_cast<long long>(r.count) * r.rows;
+            ASSERT_EQ(r.layer, WORK_LAYER);
+            ASSERT_GE(r.offset, 0);
+            ASSERT_LE(r.offset + (r.rows - 1) * 320 + r.count, 64000) << "round " << round;
+        }
+        ASSERT_EQ(logged, drawnSince()) << "round " << round;
+    }
+    logDrawnRows(*pc, nullptr);
+}
+
 // Hand-picked cases the random ones might rarely hit, against the same models.
 TEST_F(KitModelFixture, PutAndPrintAtTheClipBoxEdgesInEveryWayOfDrawing) {
     const Box boxes[] = {{0, 0, 319, 199}, {13, 7, 301, 190}, {301, 190, 13, 7}, {5, 5, 5, 5}, {319, 199, 319, 199}};

@@ -1,0 +1,107 @@
+#pragma once
+// The floor of a pass's drawing: the rows its drawing calls cover (as the kit logs them,
+// the bytes kitBytesDrawn counts) copied plainly, row by row at the same places of
+// layers of their own, from a source picture at the same places. No transparency, no
+// clipping, no game: what moving exactly those bytes, laid out as the pass lays them,
+// costs on this machine, beside memcpy of as many bytes in one piece.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/kit.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DRAWN_ROWS_WIDE __attribute__((target("avx2,bmi2,avx512f,avx512bw,avx512vl")))
+#endif
+
+namespace drawn_rows {
+
+inline constexpr int PICTURE = 320 * 200;
+inline constexpr int SLACK = 64;  // past a picture's end, for the last rows' wide copies
+
+struct Layers {
+    std::vector<std::vector<uint8_t>> layers;
+    std::vector<uint8_t> source;
+    explicit Layers(int count) : layers(static_cast<size_t>(count), std::vector<uint8_t>(PICTURE + SLACK, 1)),
+                                 source(PICTURE + SLACK, 7) {}
+};
+
+// Rows of up to 16 bytes and the ends of longer ones, in overlapping fixed-size moves.
+inline void copyRow(uint8_t* out, const uint8_t* in, int count) {
+    if (count >= 16) {
+        int i = 0;
+        for (; i + 16 < count; i += 16) std::memcpy(out + i, in + i, 16);
+        std::memcpy(out + count - 16, in + count - 16, 16);
+    } else if (count >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, in, 8), std::memcpy(&b, in + count - 8, 8);
+        std::memcpy(out, &a, 8), std::memcpy(out + count - 8, &b, 8);
+    } else if (count >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, in, 4), std::memcpy(&b, in + count - 4, 4);
+        std::memcpy(out, &a, 4), std::memcpy(out + count - 4, &b, 4);
+    } else {
+        for (int i = 0; i < count; ++i) out[i] = in[i];
+    }
+}
+
+inline void copyPlainly(Layers& l, const DrawnRows* rows, const DrawnRows* end) {
+    for (; rows != end; ++rows) {
+        uint8_t* out = l.layers[static_cast<size_t>(rows->layer)].data() + rows->offset;
+        const uint8_t* in = l.source.data() + rows->offset;
+        if (rows->rows == 1 && rows->count > 4096) {
+            std::memcpy(out, in, static_cast<size_t>(rows->count));  // a whole layer
+            continue;
+        }
+        for (int r = 0; r < rows->rows; ++r, out += 320, in += 320) copyRow(out, in, rows->count);
+    }
+}
+
+#ifdef DRAWN_ROWS_WIDE
+// The same under byte masks: one masked move of a register per row of up to 32 bytes.
+DRAWN_ROWS_WIDE inline void copyMasked(Layers& l, const DrawnRows* rows, const DrawnRows* end) {
+    for (; rows != end; ++rows) {
+        uint8_t* out = l.layers[static_cast<size_t>(rows->layer)].data() + rows->offset;
+        const uint8_t* in = l.source.data() + rows->offset;
+        const int count = rows->count;
+        if (rows->rows == 1 && count > 4096) {
+            std::memcpy(out, in, static_cast<size_t>(count));
+            continue;
+        }
+        if (count <= 32) {
+            const __mmask32 m = _bzhi_u32(~0u, static_cast<unsigned>(count));
+            for (int r = 0; r < rows->rows; ++r, out += 320, in += 320)
+                _mm256_mask_storeu_epi8(out, m, _mm256_maskz_loadu_epi8(m, in));
+            continue;
+        }
+        const __mmask64 tail = _bzhi_u64(~0ULL, static_cast<unsigned>((count - 1) % 64 + 1));
+        for (int r = 0; r < rows->rows; ++r, out += 320, in += 320) {
+            int i = 0;
+            for (; i + 64 < count; i += 64) _mm512_storeu_si512(out + i, _mm512_loadu_si512(in + i));
+            _mm512_mask_storeu_epi8(out + i, tail, _mm512_maskz_loadu_epi8(tail, in + i));
+        }
+    }
+}
+#endif
+
+// The widest way this machine has, chosen once (the masked one is the faster by far where
+// there is one).
+inline void copyRows(Layers& l, const DrawnRows* rows, const DrawnRows* end) {
+#ifdef DRAWN_ROWS_WIDE
+    static const bool wide = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    if (wide) {
+        copyMasked(l, rows, end);
+        return;
+    }
+#endif
+    copyPlainly(l, rows, end);
+}
+
+inline uint64_t bytesOf(const std::vector<DrawnRows>& rows) {
+    uint64_t bytes = 0;
+    for (const DrawnRows& r : rows) bytes += static_cast<uint64_t>(r.count) * static_cast<uint64_t>(r.rows);
+    return bytes;
+}
+
+}  // namespace drawn_rows
