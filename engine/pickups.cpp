@@ -32,10 +32,11 @@ void advanceKind(Table<T, N>& items, int16_t count, int16_t& sparkleCount, doubl
 
 void checkTouches(Game& game) {
     RoomContent& room = game.room;
-    const Player& p = game.player;
+    // Taking a coin or an energy item moves nobody: the player's place is read once.
+    const int16_t x = game.player.x, y = game.player.y;
     forEachDue(
         game, room.coins, room.coinCount,
-        [&](const Coin& c) { return touchesCoin(c, p.x, p.y) & (c.state == STATE_PRESENT); },
+        [x, y](const Coin& c) { return touchesCoin(c, x, y) & (c.state == STATE_PRESENT); },
         [&](int i) {
             Coin& c = room.coins.at(i);
             game.cash = add32(game.cash, c.value);
@@ -44,7 +45,7 @@ void checkTouches(Game& game) {
         });
     forEachDue(
         game, room.energyItems, room.energyCount,
-        [&](const EnergyItem& e) { return touchesEnergy(e, p.x, p.y) & (e.state == STATE_PRESENT); },
+        [x, y](const EnergyItem& e) { return touchesEnergy(e, x, y) & (e.state == STATE_PRESENT); },
         [&](int i) {
             EnergyItem& e = room.energyItems.at(i);
             game.energy = add16(game.energy, e.value);

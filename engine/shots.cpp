@@ -16,20 +16,52 @@ inline bool shotHits(const Shot& s, const Baddie& b) {
     return withinOpen(b.x, s.x - 32, s.x + 10) & withinOpen(b.y, s.y - 32, s.y + 10);
 }
 
-void hitBaddies(Game& game, Shot& s) {
-    // The baddies in one run, the count checked once: a count beyond the table fails, as
-    // reading on would, once the table's own are done.
+// The baddies' places, eight to a vector, for the shots' tests: the shots change the
+// baddies' states but move none of them. A lane past the baddies stands where no shot's
+// range reaches.
+using Places = int32_t __attribute__((vector_size(32)));
+constexpr int PLACE_VECTORS = (MAX_BADDIES + 7) / 8;
+struct BaddiePlaces {
+    Places x[PLACE_VECTORS], y[PLACE_VECTORS];
+};
+
+BaddiePlaces baddiePlaces(const RoomContent& room) {
+    BaddiePlaces p;
+    const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
+    for (int i = 0; i < 8 * PLACE_VECTORS; ++i) {
+        const Baddie& b = room.baddies.items[static_cast<size_t>(i + 1 <= count ? i + 1 : 0)];
+        p.x[i / 8][i % 8] = i < count ? b.x : 1 << 20;
+        p.y[i / 8][i % 8] = i < count ? b.y : 1 << 20;
+    }
+    return p;
+}
+
+void hitBaddie(Game& game, Shot& s, Baddie& b) {
+    if (!(shotHits(s, b) & (b.state == STATE_PRESENT))) return;
+    s.active = 0;
+    if (b.killable != 0) {
+        b.state = STATE_FALLING;
+        game.energy = add16(game.energy, 6);
+    }
+}
+
+// The baddies in one run, the count checked once: a count beyond the table fails, as
+// reading on would, once the table's own are done. The boxes are tested eight at a time
+// in vector lanes; the few baddies they pick are tested again, in order, as they stand.
+void hitBaddies(Game& game, Shot& s, const BaddiePlaces& places) {
     RoomContent& room = game.room;
     const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
-    for (int i = 1; i <= count; ++i) {
-        Baddie& b = room.baddies.items[static_cast<size_t>(i)];
-        if (!(shotHits(s, b) & (b.state == STATE_PRESENT))) continue;
-        s.active = 0;
-        if (b.killable != 0) {
-            b.state = STATE_FALLING;
-            game.energy = add16(game.energy, 6);
-        }
+    using Wide = uint32_t __attribute__((vector_size(32)));
+    const int lowX = s.x - 31, lowY = s.y - 31;  // b.x from s.x - 31 to s.x + 9, b.y alike
+    Places near[PLACE_VECTORS];
+    Places any = {};
+    for (int v = 0; v < PLACE_VECTORS; ++v) {
+        near[v] = (reinterpret_cast<Wide>(places.x[v] - lowX) <= 40u) & (reinterpret_cast<Wide>(places.y[v] - lowY) <= 40u);
+        any |= near[v];
     }
+    if (any[0] | any[1] | any[2] | any[3] | any[4] | any[5] | any[6] | any[7])
+        for (int i = 1; i <= count; ++i)
+            if (near[(i - 1) / 8][(i - 1) % 8]) hitBaddie(game, s, room.baddies.items[static_cast<size_t>(i)]);
     if (room.baddieCount > MAX_BADDIES) room.baddies.at(MAX_BADDIES + 1);
 }
 
@@ -138,13 +170,14 @@ void updateShots(Game& game) {
     // later slots change: the tests of all slots are made together once they have moved.
     const bool blocksTogether = game.room.blockCount <= MAX_BLOCKS;
     bool blockTestDue[SHOT_SLOTS + 1] = {};
+    const BaddiePlaces places = baddiePlaces(game.room);
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
         skipOnFailure(game, [&] {
             Shot& s = game.shots.at(slot);
             if (!s.active) return;
             advanceShot(s);
             advanceShot(s);
-            hitBaddies(game, s);
+            hitBaddies(game, s, places);
             if (blocksTogether) blockTestDue[slot] = true;
             else if (shotMeetsBlock(game.room, s)) s.active = 0;
         });

@@ -78,6 +78,37 @@ TEST(Shots, AShotKillsEveryKillableBaddieItMeetsAndStops) {
     EXPECT_EQ(game.shots.at(1).frame, 8);  // only flying shots animate
 }
 
+// A shot meets a baddie whose 32 x 32 box its 10 x 10 one overlaps, strictly: the shot's
+// place after its move at each edge of that, with the baddie among others far away.
+TEST(Shots, BaddiesStopShotsExactlyAtTheEdgesOfTheirBoxes) {
+    struct Case {
+        int x, y;  // where the shot stands after its move
+        bool stopped;
+    } cases[] = {
+        {141, 50, true},  {140, 50, false},  // s.x + 10 > 150
+        {181, 50, true},  {182, 50, false},  // s.x < 182
+        {150, 41, true},  {150, 40, false},  // s.y + 10 > 50
+        {150, 81, true},  {150, 82, false},  // s.y < 82
+        {141, 41, true},  {181, 81, true},   {140, 81, false}, {181, 82, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        GameFixture f;
+        Game& game = *f.game;
+        game.energy = 50;
+        RoomContent& room = game.room;
+        room.baddieCount = 12;
+        for (int i = 1; i <= 12; ++i)
+            room.baddies.at(i) = Baddie{.killable = -1, .x = static_cast<int16_t>(20 * i), .y = 190, .state = STATE_PRESENT};
+        room.baddies.at(10) = Baddie{.killable = -1, .x = 150, .y = 50, .state = STATE_PRESENT};
+        game.shots.at(1) = {.x = static_cast<int16_t>(c.x - 16), .y = static_cast<int16_t>(c.y), .active = -1, .rightward = 1};
+        updateShots(game);
+        EXPECT_EQ(game.shots.at(1).active == 0, c.stopped);
+        EXPECT_EQ(room.baddies.at(10).state, c.stopped ? STATE_FALLING : STATE_PRESENT);
+        EXPECT_EQ(game.energy, c.stopped ? 56 : 50);
+    }
+}
+
 TEST(Shots, BlocksStopShotsAndFlyingShotsCycleTheirImages) {
     GameFixture f;
     Game& game = *f.game;
