@@ -16,11 +16,12 @@ inline bool shotHits(const Shot& s, const Baddie& b) {
     return withinOpen(b.x, s.x - 32, s.x + 10) & withinOpen(b.y, s.y - 32, s.y + 10);
 }
 
-// The baddies' places, eight to a vector, for the shots' tests: the shots change the
+// The baddies' places, four to a vector, for the shots' tests: the shots change the
 // baddies' states but move none of them. A lane past the baddies stands where no shot's
 // range reaches.
-using Places = int32_t __attribute__((vector_size(32)));
-constexpr int PLACE_VECTORS = (MAX_BADDIES + 7) / 8;
+using Places = int32_t __attribute__((vector_size(16)));
+constexpr int PLACE_LANES = 4;
+constexpr int PLACE_VECTORS = (MAX_BADDIES + PLACE_LANES - 1) / PLACE_LANES;
 struct BaddiePlaces {
     Places x[PLACE_VECTORS], y[PLACE_VECTORS];
 };
@@ -28,10 +29,10 @@ struct BaddiePlaces {
 BaddiePlaces baddiePlaces(const RoomContent& room) {
     BaddiePlaces p;
     const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
-    for (int i = 0; i < 8 * PLACE_VECTORS; ++i) {
+    for (int i = 0; i < PLACE_LANES * PLACE_VECTORS; ++i) {
         const Baddie& b = room.baddies.items[static_cast<size_t>(i + 1 <= count ? i + 1 : 0)];
-        p.x[i / 8][i % 8] = i < count ? b.x : 1 << 20;
-        p.y[i / 8][i % 8] = i < count ? b.y : 1 << 20;
+        p.x[i / PLACE_LANES][i % PLACE_LANES] = i < count ? b.x : 1 << 20;
+        p.y[i / PLACE_LANES][i % PLACE_LANES] = i < count ? b.y : 1 << 20;
     }
     return p;
 }
@@ -46,22 +47,23 @@ void hitBaddie(Game& game, Shot& s, Baddie& b) {
 }
 
 // The baddies in one run, the count checked once: a count beyond the table fails, as
-// reading on would, once the table's own are done. The boxes are tested eight at a time
+// reading on would, once the table's own are done. The boxes are tested four at a time
 // in vector lanes; the few baddies they pick are tested again, in order, as they stand.
 void hitBaddies(Game& game, Shot& s, const BaddiePlaces& places) {
     RoomContent& room = game.room;
     const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
-    using Wide = uint32_t __attribute__((vector_size(32)));
     const int lowX = s.x - 31, lowY = s.y - 31;  // b.x from s.x - 31 to s.x + 9, b.y alike
     Places near[PLACE_VECTORS];
     Places any = {};
     for (int v = 0; v < PLACE_VECTORS; ++v) {
-        near[v] = (reinterpret_cast<Wide>(places.x[v] - lowX) <= 40u) & (reinterpret_cast<Wide>(places.y[v] - lowY) <= 40u);
+        // Signed tests both ways: the plain vector instructions have no unsigned ones.
+        const Places dx = places.x[v] - lowX, dy = places.y[v] - lowY;
+        near[v] = (dx >= 0) & (dx <= 40) & (dy >= 0) & (dy <= 40);
         any |= near[v];
     }
-    if (any[0] | any[1] | any[2] | any[3] | any[4] | any[5] | any[6] | any[7])
+    if (any[0] | any[1] | any[2] | any[3])
         for (int i = 1; i <= count; ++i)
-            if (near[(i - 1) / 8][(i - 1) % 8]) hitBaddie(game, s, room.baddies.items[static_cast<size_t>(i)]);
+            if (near[(i - 1) / PLACE_LANES][(i - 1) % PLACE_LANES]) hitBaddie(game, s, room.baddies.items[static_cast<size_t>(i)]);
     if (room.baddieCount > MAX_BADDIES) room.baddies.at(MAX_BADDIES + 1);
 }
 
