@@ -8,6 +8,7 @@
 #include "engine/room_state.h"
 #include "engine/try_out.h"
 #include "platform/display.h"
+#include "platform/dos_path.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
 #include "shared/images.h"
@@ -217,6 +218,8 @@ void readRoomSections(Game& game, RecordFile& file) {
 }
 
 void loadRoom(Game& game) {
+    // The room file, its images, backdrop and saved state lie in a few folders.
+    const KeptListings listings(gameFolder(game.pc));
     clearRoomContent(game);
     skipOnFailure(game, [&] {
         RecordFile file = openRecordFile(gameFolder(game.pc), roomFileOf(game), RecordMode::READ);

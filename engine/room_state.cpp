@@ -3,6 +3,7 @@
 
 #include "engine/game.h"
 #include "engine/room_loading.h"
+#include "platform/dos_path.h"
 #include "platform/pc.h"
 #include "shared/record_file.h"
 #include "shared/room_file.h"
@@ -61,6 +62,7 @@ void restoreRoomState(Game& game) {
 }
 
 void switchRoom(Game& game) {
+    const KeptListings listings(gameFolder(game.pc));
     saveRoomState(game);
     game.roomFileName = roomFileName(game.roomX, game.roomY);
     loadRoom(game);

@@ -8,9 +8,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "error.h"
+
+// What a hold keeps: for each host directory listed, whether it could be listed and the
+// first spelling (in name order) of each name folded to small letters; and whether host
+// paths are directories.
+struct NameListings {
+    int holds = 0;
+    long long directoriesListed = 0;
+    struct Listing {
+        bool listed = false;
+        std::unordered_map<std::string, std::string> firstSpelling;
+    };
+    std::unordered_map<std::string, Listing> folders;
+    std::unordered_map<std::string, bool> directories;
+};
+
+std::shared_ptr<NameListings> newNameListings() { return std::make_shared<NameListings>(); }
 
 namespace {
 
@@ -99,24 +116,92 @@ bool hasLowerCaseLetter(std::string_view name) {
     return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+std::string foldedCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = lowerAscii(c);
+    return folded;
+}
+
+// The listings kept for the lookups, or null while nothing holds them.
+NameListings* keptListings(const GameFolder& folder) {
+    NameListings* kept = folder.listings.get();
+    return kept && kept->holds > 0 ? kept : nullptr;
+}
+
+// After this program removed a file: a kept listing would still show it. Every listing
+// goes, as a directory may be reached by more than one path.
+void forgetListings(const GameFolder& folder) {
+    if (NameListings* kept = folder.listings.get()) {
+        kept->folders.clear();
+        kept->directories.clear();
+    }
+}
+
+// Reads the directory's entries, calling `each` with every name but "." and ".."; false
+// when it cannot be listed.
+template <class Each>
+bool listDirectory(const GameFolder& folder, const std::string& directory, Each each) {
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return false;
+    if (NameListings* counted = folder.listings.get()) ++counted->directoriesListed;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view candidate = entry->d_name;
+        if (candidate != "." && candidate != "..") each(candidate);
+    }
+    ::closedir(listing);
+    return true;
+}
+
+void fillListing(const GameFolder& folder, NameListings::Listing& listing, const std::string& directory) {
+    listing.firstSpelling.clear();
+    listing.listed = listDirectory(folder, directory, [&](std::string_view candidate) {
+        auto [spelling, first] = listing.firstSpelling.try_emplace(foldedCase(candidate), candidate);
+        if (!first && candidate < spelling->second) spelling->second = candidate;
+    });
+}
+
+// The kept spelling of the name in the directory, listing it when it is not kept yet and
+// again when the name is not in it (a file made since, by this program or another);
+// empty when the directory holds no such name or cannot be listed.
+std::string keptSpelling(const GameFolder& folder, NameListings& kept, const std::string& directory,
+                         const std::string& name) {
+    auto [at, added] = kept.folders.try_emplace(directory);
+    NameListings::Listing& listing = at->second;
+    const std::string folded = foldedCase(name);
+    for (bool fresh = added;; fresh = true) {
+        if (fresh) fillListing(folder, listing, directory);
+        if (!listing.listed) return {};
+        auto found = listing.firstSpelling.find(folded);
+        if (found != listing.firstSpelling.end()) return found->second;
+        if (fresh) return {};
+    }
+}
+
+bool isDirectory(const GameFolder& folder, const std::string& path) {
+    NameListings* kept = keptListings(folder);
+    if (!kept) return hostIsDirectory(path);
+    auto [at, added] = kept->directories.try_emplace(path, false);
+    if (added) at->second = hostIsDirectory(path);
+    return at->second;
+}
+
 // The existing entry of the host directory whose name matches case-insensitively. When
 // the host holds several that differ only in case, every spelling names the first of
 // them in name order, so "Hi.Dat" written and "hi.dat" read are always one file.
 // Empty when there is none.
-std::string findEntry(const std::string& directory, const std::string& name) {
+std::string findEntry(const GameFolder& folder, const std::string& directory, const std::string& name) {
+    if (NameListings* kept = keptListings(folder)) {
+        std::string spelling = keptSpelling(folder, *kept, directory, name);
+        if (spelling.empty() && hostExists(joinHost(directory, name))) return name;  // as below
+        return spelling;
+    }
     // A spelling without small letters sorts before every other spelling of itself, so
     // when it exists it is the answer and the directory need not be read.
     if (!hasLowerCaseLetter(name) && hostExists(joinHost(directory, name))) return name;
-    DIR* listing = ::opendir(directory.c_str());
     std::string best;
-    if (listing) {
-        while (const dirent* entry = ::readdir(listing)) {
-            std::string_view candidate = entry->d_name;
-            if (candidate == "." || candidate == "..") continue;
-            if (equalsIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
-        }
-        ::closedir(listing);
-    }
+    listDirectory(folder, directory, [&](std::string_view candidate) {
+        if (equalsIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+    });
     if (best.empty() && hostExists(joinHost(directory, name))) return name;  // an unlistable directory
     return best;
 }
@@ -142,10 +227,10 @@ Target resolve(const GameFolder& folder, const DosName& split) {
             entered.pop_back();
             continue;
         }
-        std::string found = findEntry(entered.back(), part);
+        std::string found = findEntry(folder, entered.back(), part);
         if (found.empty()) fail(ERR_PATH_NOT_FOUND);
         std::string host = joinHost(entered.back(), found);
-        if (!hostIsDirectory(host)) fail(ERR_PATH_NOT_FOUND);
+        if (!isDirectory(folder, host)) fail(ERR_PATH_NOT_FOUND);
         entered.push_back(host);
     }
     Target target{entered.back(), {}};
@@ -277,7 +362,7 @@ std::string hostPathForRead(const GameFolder& folder, std::string_view dosName) 
         if (dosName.empty()) fail(ERR_FILE_NOT_FOUND);
         Target target = resolve(folder, splitDosName(dosName));
         if (target.name.empty()) return target.directory;
-        std::string found = findEntry(target.directory, target.name);
+        std::string found = findEntry(folder, target.directory, target.name);
         if (found.empty()) fail(ERR_FILE_NOT_FOUND);
         return joinHost(target.directory, found);
     });
@@ -288,7 +373,7 @@ std::string hostPathForWrite(const GameFolder& folder, std::string_view dosName)
     return aboutFile(dosName, [&] {
         Target target = resolve(folder, splitDosName(dosName));
         if (target.name.empty()) fail(ERR_PATH_NOT_FOUND);
-        std::string found = findEntry(target.directory, target.name);
+        std::string found = findEntry(folder, target.directory, target.name);
         std::string host = joinHost(target.directory, found.empty() ? target.name : found);
         if (!found.empty() && hostIsDirectory(host)) fail(ERR_ACCESS);
         return host;
@@ -311,7 +396,7 @@ void makeDosDirectory(const GameFolder& folder, std::string_view dosName) {
         split.endsInSeparator = false;  // "temp\" is the directory "temp"
         Target target = resolve(folder, split);
         if (target.name.empty()) return;  // the game folder or one reached by "..": there already
-        std::string found = findEntry(target.directory, target.name);
+        std::string found = findEntry(folder, target.directory, target.name);
         if (!found.empty()) {
             if (!hostIsDirectory(joinHost(target.directory, found))) fail(ERR_ACCESS);
             return;
@@ -327,6 +412,7 @@ void removeDosFile(const GameFolder& folder, std::string_view dosName) {
     struct stat info{};
     if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) fail(ERR_FILE_NOT_FOUND);
     if (::unlink(host.c_str()) != 0) fail(ERR_ACCESS);
+    forgetListings(folder);
 }
 
 void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, std::string_view bytes) {
@@ -407,4 +493,18 @@ std::string hostProgramPath(const GameFolder& folder, std::string_view dosName) 
             return runnable(dosName.substr(0, dosName.size() - 4));
     }
     return {};
+}
+
+KeptListings::KeptListings(const GameFolder& folder) : listings_(folder.listings) {
+    if (listings_) ++listings_->holds;
+}
+
+KeptListings::~KeptListings() {
+    if (!listings_ || --listings_->holds > 0) return;
+    listings_->folders.clear();
+    listings_->directories.clear();
+}
+
+long long directoriesListed(const GameFolder& folder) {
+    return folder.listings ? folder.listings->directoriesListed : 0;
 }

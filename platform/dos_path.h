@@ -27,13 +27,41 @@ struct FileFaults {
     long long count = 0;
 };
 
+// The host directories' listings that the name lookups keep while a KeptListings holds
+// them (below).
+struct NameListings;
+std::shared_ptr<NameListings> newNameListings();
+
 // The game folder every DOS name is taken relative to: a host path.
 struct GameFolder {
     GameFolder() = default;
     explicit GameFolder(std::string hostPath) : host(std::move(hostPath)) {}
     std::string host;
     std::shared_ptr<FileFaults> faults;  // shared by every copy of the folder
+    std::shared_ptr<NameListings> listings = newNameListings();  // shared by every copy too
 };
+
+// While one lives, every host directory a lookup needs is listed once and the listing
+// kept for the lookups after it, rather than listed anew for each name: a room load
+// finds some forty files in a handful of folders. A name the kept listing lacks is looked
+// for afresh (the directory listed again), so a file made meanwhile, by this program or
+// another, is found at once; a file this program removes drops every listing kept.
+// Holds nest; the last one to end drops the listings. Lookups of one thread only, as
+// the programs make them.
+class KeptListings {
+public:
+    explicit KeptListings(const GameFolder& folder);
+    ~KeptListings();
+    KeptListings(const KeptListings&) = delete;
+    KeptListings& operator=(const KeptListings&) = delete;
+
+private:
+    std::shared_ptr<NameListings> listings_;
+};
+
+// How many times the lookups have read a host directory's listing through this folder
+// (or a copy of it).
+long long directoriesListed(const GameFolder& folder);
 
 // The process's current directory as a game folder, as a program takes it at start-up.
 GameFolder currentGameFolder();

@@ -110,4 +110,49 @@ TEST(RoomState, TheStateFileHoldsOneItemPerRecord) {
               "\"[bad]\"\r\n2\r\n-1\r\n2\r\n");
 }
 
+// Two rooms of the map whose files lie in folders of their own: a room change, once both
+// rooms have been left (their state files made), lists each folder it reads once.
+TEST(RoomState, ARoomChangeListsEachFolderOnce) {
+    GameFixture f;
+    Game& game = *f.game;
+    const std::string room =
+        "[blocks]\r\n1\r\nbrick,1\r\n1\r\n10,10,1\r\n"
+        "[coins]\r\n1\r\ngold,1\r\n1\r\n50,50,1,100\r\n"
+        "[bad]\r\n1\r\nbat,1\r\n1\r\n10,20,4,5,-1,0,1,0,0,0,300,200,0,2,3\r\n"
+        "[backround]\r\nsky\r\n";
+    f.folder.write("Rooms/room0101.dat", room);
+    f.folder.write("Rooms/room0201.dat", room);
+    f.folder.write("Tiles/Brick", imageFile({solidImage(9, 9, 11)}, SLOT_WORDS_TILE));
+    f.folder.write("Tiles/Gold", imageFile({solidImage(4, 4, 13)}, SLOT_WORDS_SMALL));
+    f.folder.write("Sprites/Bat", imageFile({solidImage(8, 8, 21)}, SLOT_WORDS_SPRITE));
+    f.folder.write("Backs/Sky.pal", "0\r\n");
+    f.folder.write("Backs/Sky.bin", imageFile({solidImage(8, 8, 3)}, 40));
+    makeDosDirectory(f.folder.folder(), "temp");
+    game.level.mapWidth = 2;
+    game.level.mapHeight = 1;
+    game.level.tileDir = "tiles\\";
+    game.level.spriteDir = "sprites\\";
+    game.level.backdropDir = "backs\\";
+    game.level.roomDir = "rooms\\";
+    game.roomMap.at(1).at(1) = game.roomMap.at(2).at(1) = -1;
+    game.roomX = game.roomY = 1;
+    game.roomFileName = "room0101.dat";
+    loadRoom(game);
+    auto change = [&] {
+        game.previousRoomX = game.roomX;
+        game.previousRoomY = game.roomY;
+        game.roomX = static_cast<int16_t>(3 - game.roomX);
+        const long long before = directoriesListed(gameFolder(*f.pc));
+        switchRoom(game);
+        return directoriesListed(gameFolder(*f.pc)) - before;
+    };
+    change();
+    change();
+    // The game folder, Rooms, Tiles, Sprites, Backs and temp.
+    EXPECT_EQ(change(), 6);
+    EXPECT_EQ(game.room.coinCount, 1);
+    EXPECT_EQ(slotImage(game.room.baddieImages, 1)[2] & 0xFF, 21);
+    EXPECT_TRUE(f.folder.has("temp/room0201.dat"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -73,7 +74,13 @@ TEST(DosNames, ReadingFindsFilesWhateverTheCase) {
         {"", std::string("error: ") + ERR_FILE_NOT_FOUND},
         {"nul", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(readOrFailure(dir.folder(), c.name), c.expected) << c.name;
+    // The same with the listings kept: each folder listed once answers as the host does.
+    for (bool kept : {false, true}) {
+        const GameFolder folder = dir.folder();
+        std::optional<KeptListings> listings;
+        if (kept) listings.emplace(folder);
+        for (const Case& c : cases) EXPECT_EQ(readOrFailure(folder, c.name), c.expected) << c.name << (kept ? " (kept)" : "");
+    }
 }
 
 // A game folder "game" inside the test's folder, with "outside.dat" beside it: every
@@ -302,9 +309,96 @@ TEST(DosNames, TwoHostFilesDifferingInCase) {
     // Every spelling names one of them, the first in name order, whatever the host's
     // listing order; writing replaces that same one.
     EXPECT_EQ(readDosFile(dir.folder(), "a.txt") + " " + readDosFile(dir.folder(), "A.txt"), "upper upper");
+    {
+        const GameFolder folder = dir.folder();
+        const KeptListings listings(folder);
+        EXPECT_EQ(readDosFile(folder, "a.txt") + " " + readDosFile(folder, "A.txt"), "upper upper");
+    }
     writeDosFileAtomically(dir.folder(), "a.Txt", "new");
     EXPECT_EQ(dir.read("A.TXT"), "new");
     EXPECT_EQ(dir.read("a.txt"), "lower");
+}
+
+// A burst of lookups under kept listings reads each host directory once, however many
+// names it finds there and whatever their case; without them every lookup lists again.
+TEST(KeptListings, EachFolderIsListedOnce) {
+    TempDir dir;
+    for (const char* name : {"Tiles/B1", "Tiles/b2", "Tiles/b3", "Rooms/Room0101.Dat", "Level.Dat"}) dir.write(name, name);
+    const char* names[] = {"tiles\\b1.", "TILES\\B2", "Tiles\\b3", "rooms\\room0101.dat", "level.dat", "tiles\\b1"};
+    const GameFolder folder = dir.folder();
+    const long long before = directoriesListed(folder);
+    for (const char* name : names) readDosFile(folder, name);
+    EXPECT_GT(directoriesListed(folder) - before, 6);
+    {
+        const KeptListings listings(folder);
+        const long long start = directoriesListed(folder);
+        for (const char* name : names) readDosFile(folder, name);
+        EXPECT_EQ(directoriesListed(folder) - start, 3);  // the game folder, Tiles, Rooms
+        // A name the listing lacks is looked for afresh.
+        EXPECT_EQ(readOrFailure(folder, "tiles\\b4"), std::string("error: ") + ERR_FILE_NOT_FOUND);
+        EXPECT_EQ(directoriesListed(folder) - start, 4);
+        // A copy of the folder shares them.
+        const GameFolder copy = folder;
+        for (const char* name : names) readDosFile(copy, name);
+        EXPECT_EQ(directoriesListed(folder) - start, 4);
+    }
+}
+
+// Under kept listings a file made since they were read is found, by this program or
+// another, and one this program has removed is gone; a rewritten file keeps its name and
+// the listings their use.
+TEST(KeptListings, ChangedFilesAreFoundAtOnce) {
+    TempDir dir;
+    dir.write("Tiles/B1", "1");
+    dir.write("Tiles/B2", "2");
+    const GameFolder folder = dir.folder();
+    const KeptListings listings(folder);
+    auto found = [&](const char* name) { return readOrFailure(folder, name); };
+    ASSERT_EQ(found("tiles\\b1"), "1");
+    ASSERT_EQ(found("tiles\\new.dat"), std::string("error: ") + ERR_FILE_NOT_FOUND);
+
+    const long long start = directoriesListed(folder);
+    writeDosFileAtomically(folder, "TILES\\B1", "one");  // rewritten under its own name
+    EXPECT_EQ(found("tiles\\b1"), "one");
+    EXPECT_EQ(dir.names("Tiles"), (Names{"B1", "B2"}));
+    EXPECT_EQ(directoriesListed(folder), start);  // nothing listed anew
+
+    writeDosFileAtomically(folder, "tiles\\New.Dat", "new");
+    EXPECT_EQ(found("TILES\\NEW.DAT"), "new");
+    removeDosFile(folder, "tiles\\b2");
+    EXPECT_EQ(found("tiles\\B2"), std::string("error: ") + ERR_FILE_NOT_FOUND);
+    EXPECT_FALSE(dosFileExists(folder, "Tiles\\b2"));
+    writeDosFileAtomically(folder, "tiles\\b2", "again");  // under the spelling now given
+    EXPECT_EQ(dir.names("Tiles"), (Names{"B1", "New.Dat", "b2"}));
+    makeDosDirectory(folder, "Saves\\");
+    writeDosFileAtomically(folder, "saves\\s1", "s");
+    EXPECT_EQ(found("SAVES\\S1"), "s");
+    // A name looked up for writing is made by the caller, as a screenshot is.
+    const std::string shot = hostPathForWrite(folder, "Shot1.Png");
+    EXPECT_FALSE(dosFileExists(folder, "shot1.png"));
+    dir.write("Shot1.Png", "png");
+    EXPECT_TRUE(dosFileExists(folder, "SHOT1.PNG"));
+    EXPECT_EQ(below(dir, shot), "Shot1.Png");
+    // Another program's new file.
+    dir.write("Tiles/B9", "9");
+    EXPECT_EQ(found("tiles\\b9"), "9");
+}
+
+// The listings are dropped when the last hold ends, not before.
+TEST(KeptListings, HoldsNest) {
+    TempDir dir;
+    dir.write("Tiles/B1", "1");
+    const GameFolder folder = dir.folder();
+    {
+        const KeptListings outer(folder);
+        { const KeptListings inner(folder); readDosFile(folder, "tiles\\b1"); }
+        const long long afterInner = directoriesListed(folder);
+        readDosFile(folder, "tiles\\b1");
+        EXPECT_EQ(directoriesListed(folder), afterInner);
+    }
+    const long long afterOuter = directoriesListed(folder);
+    readDosFile(folder, "tiles\\b1");
+    EXPECT_GT(directoriesListed(folder), afterOuter);
 }
 
 // The current directory at start-up is the game folder, and names are found in it.
