@@ -1,6 +1,8 @@
 #include "images.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -39,15 +41,10 @@ void copyImageData(SlotTable& table, int slot, std::string_view fileBytes) {
     size_t firstByte = static_cast<size_t>(slot) * static_cast<size_t>(table.slotWords) * 2;
     size_t tableBytes = table.words.size() * 2;
     size_t count = firstByte >= tableBytes ? 0 : std::min(data.size(), tableBytes - firstByte);
-    // Byte by byte, as memory takes them: an odd last byte leaves the high half of its
-    // word as it was.
-    for (size_t k = 0; k < count; ++k) {
-        size_t at = firstByte + k;
-        uint16_t& word = table.words[at / 2];
-        uint16_t byte = static_cast<uint8_t>(data[k]);
-        word = (at % 2 == 0) ? static_cast<uint16_t>((word & 0xFF00) | byte)
-                             : static_cast<uint16_t>((word & 0x00FF) | (byte << 8));
-    }
+    // The words hold their pixels low byte first, as this host's memory does, so the bytes
+    // go in as they come: an odd last byte leaves the high half of its word as it was.
+    static_assert(std::endian::native == std::endian::little);
+    if (count > 0) std::memcpy(reinterpret_cast<uint8_t*>(table.words.data()) + firstByte, data.data(), count);
 }
 
 void loadImageFile(const GameFolder& folder, SlotTable& table, int slot, std::string_view dosName) {
