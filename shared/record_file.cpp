@@ -1,5 +1,6 @@
 #include "record_file.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +62,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // anywhere are dropped first. No mantissa digit at all gives 0. The result may be
 // infinite (an exponent too large); each target decides what that means.
 double convertNumber(std::string_view item) {
+    // Most items are a plain whole number, whose value every double of up to 15 digits
+    // holds exactly: no need to clean it up and hand it to the library.
+    const size_t signs = !item.empty() && (item[0] == '-' || item[0] == '+') ? 1 : 0;
+    if (item.size() > signs && item.size() - signs <= 15 &&
+        std::all_of(item.begin() + static_cast<std::ptrdiff_t>(signs), item.end(), isDigit)) {
+        long long whole = 0;
+        for (size_t i = signs; i < item.size(); ++i) whole = whole * 10 + (item[i] - '0');
+        const auto value = static_cast<double>(whole);
+        return signs && item[0] == '-' ? -value : value;
+    }
     std::string text;
     text.reserve(item.size());
     for (char c : item)

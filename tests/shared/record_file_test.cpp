@@ -86,6 +86,8 @@ const ReadCase NUMERIC_CASES[] = {
      "3E+38 | !Overflow | !Overflow | 0"},
     {"a huge exponent is Overflow for every target", "1e999,1e999,1e999", "ILR", "!Overflow | !Overflow | !Overflow"},
     {"negative zero", "-0", "I", "0"},
+    {"whole numbers of many digits", "007,+12,0000000000000000001,999999999999999,-2147483648,12345678901234567", "IIILLL",
+     "7 | 12 | 1 | !Overflow | -2147483648 | !Overflow"},
     {"a quote inside a numeric item is part of its text", "\"5\",6", "II", "0 | 6"},
 };
 INSTANTIATE_TEST_SUITE_P(Numbers, ReaderCases, testing::ValuesIn(NUMERIC_CASES), NamedByWhat{});
