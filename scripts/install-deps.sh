@@ -11,7 +11,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  # The web face: its compiler, the music renderer's encoder, and the browser its tests drive.
+  emscripten binaryen libvorbis-dev
+  chromium
 )
+# Node.js runs Emscripten and the browser tests. A machine that already has node and npm
+# (from any source) keeps them; Debian's own packages would clash with another vendor's.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
