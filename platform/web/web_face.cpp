@@ -45,6 +45,7 @@ struct SdlFace {
     bool textDirty = false;
     std::array<bool, 128> recordedDown{};
     int shotNumber = 0;
+    int stickKey = 0;
 };
 
 void SdlFaceDeleter::operator()(SdlFace* face) const { delete face; }
@@ -149,6 +150,27 @@ void keyUp(Pc& pc, int scan) {
     setKeyHeld(pc, scan, false);
 }
 
+// The pad's controls as the keys they give by default: A fires, B and Back cancel, Start
+// asks to quit, the d-pad and the stick give the arrows and the diagonals.
+int keyForPadControl(int control) {
+    static constexpr int KEYS[] = {28, 1, 0, 0, 1, 0, 16, 0, 0, 0, 0, 72, 80, 75, 77};
+    return control >= 0 && control < static_cast<int>(std::size(KEYS)) ? KEYS[control] : 0;
+}
+
+int keyForStick(int x, int y) {
+    constexpr int DEAD = 64;
+    int column = x < -DEAD ? 0 : x > DEAD ? 2 : 1;
+    int row = y < -DEAD ? 0 : y > DEAD ? 2 : 1;
+    static constexpr int KEYS[3][3] = {{71, 72, 73}, {75, 0, 77}, {79, 80, 81}};
+    return KEYS[row][column];
+}
+
+void padKey(Pc& pc, int scan, bool down) {
+    if (scan == 0) return;
+    if (down) pressKey(pc, scan);
+    else releaseKey(pc, scan);
+}
+
 void pump(Pc& pc) {
     for (int event; (event = webHostNextEvent()) != 0;) {
         int kind = event & 0xFF, code = (event >> 8) & 0xFFFF, flags = (event >> 24) & 0xFF;
@@ -164,6 +186,19 @@ void pump(Pc& pc) {
                 recordLine(pc, "@" + std::to_string(pc.frames) + " type " + escapeScriptText(std::string(1, static_cast<char>(code))));
                 keystroke(pc, std::string(1, static_cast<char>(code)));
                 break;
+            case WEB_EVENT_PAD_BUTTON:
+                padKey(pc, keyForPadControl(code), flags & 1);
+                break;
+            case WEB_EVENT_PAD_STICK: {
+                SdlFace& f = *pc.sdl;
+                int key = keyForStick((code & 0xFF) - 128, ((code >> 8) & 0xFF) - 128);
+                if (key != f.stickKey) {
+                    padKey(pc, f.stickKey, false);
+                    padKey(pc, key, true);
+                    f.stickKey = key;
+                }
+                break;
+            }
             case WEB_EVENT_SCREENSHOT:
                 saveScreenshot(pc);
                 break;

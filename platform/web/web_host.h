@@ -38,3 +38,4 @@ inline constexpr int WEB_EVENT_TEXT = 3;        // code: one character of code p
 inline constexpr int WEB_EVENT_SCREENSHOT = 4;  // the page's screenshot button
 inline constexpr int WEB_EVENT_FOCUS = 5;       // flags: 1 focused
 inline constexpr int WEB_EVENT_PAD_BUTTON = 6;  // code: pad control; flags: 1 down, pad number << 1
+inline constexpr int WEB_EVENT_PAD_STICK = 7;   // code: x + 128 | (y + 128) << 8, each -127..127; flags: pad

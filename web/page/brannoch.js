@@ -1,0 +1,817 @@
+// The page around the programs: it starts one program at a time in this tab, hands it the
+// game folder (kept in IndexedDB), its screen, keys, pads and sound, and starts the next
+// program when one replaces itself, as DOS would. window.brannoch is its face to scripts.
+"use strict";
+
+(() => {
+  const MODULE_FACTORIES = { QVintro: "Brannoch_QVintro", engine: "Brannoch_engine", room: "Brannoch_room" };
+  // A program file of the game folder names the module it starts ("data.dat" holds this
+  // line and "engine"); any other file is no program here.
+  const PROGRAM_MARK = "BRANNOCH WEB PROGRAM ";
+  const GAME = "/game";
+  const SEEDED_MARK = ".brannoch-seeded";
+  const SYNC_INTERVAL_MS = 3000;
+  // What the programs print about themselves reaches these devices when the run's
+  // variables name them (BRANNOCH_TRACE=/dev/brannoch-trace, ...).
+  const DEVICES = { "brannoch-trace": "trace", "brannoch-title": "titles", "brannoch-log": "log" };
+
+  // Page events the web face reads (platform/web/web_host.h has the same numbers).
+  const EVENT = { KEY_DOWN: 1, KEY_UP: 2, TEXT: 3, SCREENSHOT: 4, FOCUS: 5, PAD_BUTTON: 6, PAD_STICK: 7 };
+  const pack = (kind, code = 0, flags = 0) => kind | (code << 8) | (flags << 24);
+
+  const $ = (id) => document.getElementById(id);
+  const api = {
+    state: "loading", program: null, frames: 0, presents: [], trace: [], titles: [], log: [], output: [],
+    shots: [], musicPlayed: [], messages: [],
+  };
+  window.brannoch = api;
+
+  function say(text, kind = "info") {
+    api.messages.push(text);
+    const box = $("message");
+    box.textContent = text;
+    box.dataset.kind = kind;
+  }
+
+  function setState(state) {
+    api.state = state;
+    document.body.dataset.state = state;
+    window.dispatchEvent(new CustomEvent("brannoch:state", { detail: state }));
+  }
+
+  // ---- the screen: a 320 x 200 (or 640 x 200 text) picture, 4:3 and sharp ----------------
+  const screen = {
+    canvas: $("screen"),
+    source: document.createElement("canvas"),
+    scaled: document.createElement("canvas"),
+    image: null,
+    dirty: false,
+    aspect: 4 / 3,
+
+    present(pixels, width, height) {
+      if (!this.image || this.image.width !== width || this.image.height !== height) {
+        this.source.width = width;
+        this.source.height = height;
+        this.image = new ImageData(width, height);
+      }
+      this.image.data.set(pixels);
+      this.source.getContext("2d").putImageData(this.image, 0, 0);
+      this.dirty = true;
+    },
+
+    // A whole-multiple blow-up without filtering, then the last fraction filtered: sharp
+    // pixels of even size at any window size.
+    draw() {
+      this.dirty = false;
+      const canvas = this.canvas;
+      const ratio = window.devicePixelRatio || 1;
+      const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+      const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      const ctx = canvas.getContext("2d");
+      ctx.fillStyle = "#000";
+      ctx.fillRect(0, 0, width, height);
+      if (!this.image) return;
+      let w = width;
+      let h = Math.round(width / this.aspect);
+      if (h > height) {
+        h = height;
+        w = Math.round(height * this.aspect);
+      }
+      const x = Math.floor((width - w) / 2);
+      const y = Math.floor((height - h) / 2);
+      const sw = this.source.width;
+      const sh = this.source.height;
+      const factor = Math.max(1, Math.min(Math.floor(w / sw), Math.floor(h / sh)));
+      let from = this.source;
+      if (factor > 1 && !(sw * factor === w && sh * factor === h)) {
+        if (this.scaled.width !== sw * factor || this.scaled.height !== sh * factor) {
+          this.scaled.width = sw * factor;
+          this.scaled.height = sh * factor;
+        }
+        const sctx = this.scaled.getContext("2d");
+        sctx.imageSmoothingEnabled = false;
+        sctx.drawImage(this.source, 0, 0, sw * factor, sh * factor);
+        from = this.scaled;
+      }
+      ctx.imageSmoothingEnabled = !(sw * factor === w && sh * factor === h);
+      ctx.drawImage(from, x, y, w, h);
+    },
+  };
+  new ResizeObserver(() => (screen.dirty = true)).observe(screen.canvas);
+
+  // ---- pacing: the program resumes at animation frames --------------------------------------
+  const turns = {
+    channel: new MessageChannel(),
+    queue: [],
+    init() {
+      this.channel.port1.onmessage = () => this.queue.shift()?.();
+    },
+    // One turn of the event loop, for a program that is behind or only polling.
+    next() {
+      return new Promise((resolve) => {
+        this.queue.push(resolve);
+        this.channel.port2.postMessage(0);
+      });
+    },
+  };
+  turns.init();
+
+  const pacing = {
+    waiter: null,
+    waitUntil(deadline) {
+      if (performance.now() >= deadline) return turns.next();
+      return new Promise((resolve) => (this.waiter = { deadline, resolve }));
+    },
+    cancel() {
+      this.waiter = null;
+    },
+  };
+
+  // The frame's two callbacks: first the program runs its frame, then the screen is drawn,
+  // so a frame shows at the display refresh it was made for.
+  function wakeAtFrame() {
+    const w = pacing.waiter;
+    if (w && performance.now() >= w.deadline - 1) {
+      pacing.waiter = null;
+      w.resolve();
+    }
+  }
+  function drawAtFrame() {
+    pads.poll();
+    if (screen.dirty) screen.draw();
+    requestAnimationFrame(wakeAtFrame);
+    requestAnimationFrame(drawAtFrame);
+  }
+  requestAnimationFrame(wakeAtFrame);
+  requestAnimationFrame(drawAtFrame);
+
+  // ---- input -------------------------------------------------------------------------------
+  const input = {
+    events: [],
+    waiter: null,
+    held: new Set(),
+    push(event) {
+      if (!current || current.dead) return;
+      this.events.push(event);
+      if (this.waiter) this.waiter();
+    },
+    next() {
+      return this.events.length ? this.events.shift() : 0;
+    },
+    wait(ms) {
+      if (this.events.length) return turns.next();
+      return new Promise((resolve) => {
+        const timer = setTimeout(done, ms);
+        const self = this;
+        function done() {
+          clearTimeout(timer);
+          if (self.waiter === done) self.waiter = null;
+          resolve();
+        }
+        this.waiter = done;
+      });
+    },
+    releaseAll() {
+      for (const scan of this.held) this.push(pack(EVENT.KEY_UP, scan));
+      this.held.clear();
+    },
+    clear() {
+      this.events.length = 0;
+      this.held.clear();
+      this.waiter = null;
+    },
+  };
+
+  const isFormField = (target) => target instanceof HTMLElement && target.closest("input, textarea, select, button, a");
+
+  window.addEventListener("keydown", (e) => {
+    if (isFormField(e.target) && e.code !== "Escape") return;
+    sound.resume();
+    if (e.code === "Enter" && e.altKey) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.code === "F12") return; // the browser's own; the page has a screenshot button
+    if (!current) {
+      if (api.state === "ended" && (e.code === "Enter" || e.code === "Space")) {
+        e.preventDefault();
+        startTitle();
+      }
+      return;
+    }
+    const scan = BrannochKeys.scanCodeFor(e.code);
+    const shortcut = e.ctrlKey || e.metaKey;
+    if (scan) {
+      const keypadDigit = e.code.startsWith("Numpad") && /^[0-9.]$/.test(e.key);
+      input.held.add(scan);
+      input.push(pack(EVENT.KEY_DOWN, scan, (e.repeat ? 1 : 0) | (keypadDigit ? 2 : 0)));
+    }
+    if ([...e.key].length === 1 && !shortcut) {
+      const byte = BrannochKeys.codePage437(e.key);
+      if (byte) input.push(pack(EVENT.TEXT, byte));
+    }
+    if (scan && !shortcut) e.preventDefault();
+  });
+  window.addEventListener("keyup", (e) => {
+    const scan = BrannochKeys.scanCodeFor(e.code);
+    if (!scan || !input.held.has(scan)) return;
+    input.held.delete(scan);
+    input.push(pack(EVENT.KEY_UP, scan));
+    e.preventDefault();
+  });
+  window.addEventListener("blur", () => {
+    input.releaseAll();
+    input.push(pack(EVENT.FOCUS, 0, 0));
+  });
+  window.addEventListener("focus", () => input.push(pack(EVENT.FOCUS, 0, 1)));
+  for (const element of [screen.canvas, $("ended")])
+    element.addEventListener("pointerdown", () => {
+      sound.resume();
+      if (api.state === "ended") startTitle();
+    });
+
+  // The pads of the Gamepad API in its standard layout, as the desktop's pad controls.
+  const PAD_CONTROL_FOR_BUTTON = { 0: 0, 1: 1, 2: 2, 3: 3, 8: 4, 16: 5, 9: 6, 10: 7, 11: 8, 4: 9, 5: 10, 12: 11, 13: 12, 14: 13, 15: 14 };
+  const pads = {
+    seen: new Map(),
+    poll() {
+      if (!current || !navigator.getGamepads) return;
+      for (const pad of navigator.getGamepads()) {
+        if (!pad || pad.mapping !== "standard") continue;
+        const number = (pad.index % 4) + 1;
+        let was = this.seen.get(pad.index);
+        if (!was) this.seen.set(pad.index, (was = { buttons: [], x: 0, y: 0 }));
+        pad.buttons.forEach((button, i) => {
+          const control = PAD_CONTROL_FOR_BUTTON[i];
+          if (control === undefined || button.pressed === !!was.buttons[i]) return;
+          was.buttons[i] = button.pressed;
+          sound.resume();
+          input.push(pack(EVENT.PAD_BUTTON, control, (button.pressed ? 1 : 0) | (number << 1)));
+        });
+        const x = Math.round((pad.axes[0] || 0) * 127);
+        const y = Math.round((pad.axes[1] || 0) * 127);
+        if (Math.abs(x - was.x) > 8 || Math.abs(y - was.y) > 8) {
+          was.x = x;
+          was.y = y;
+          input.push(pack(EVENT.PAD_STICK, (x + 128) | ((y + 128) << 8), number));
+        }
+      }
+    },
+  };
+  window.addEventListener("gamepaddisconnected", (e) => pads.seen.delete(e.gamepad.index));
+
+  // ---- sound: the mixer pulled into Web Audio, the music as rendered files -----------------
+  const sound = {
+    ctx: null,
+    master: null,
+    analyser: null,
+    processor: null,
+    run: null, // the program whose mixer plays
+    ensure() {
+      if (this.ctx) return this.ctx;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
+      this.ctx = new Context({ sampleRate: 44100, latencyHint: "interactive" });
+      this.master = this.ctx.createGain();
+      this.master.connect(this.ctx.destination);
+      this.musicGain = this.ctx.createGain();
+      this.analyser = this.ctx.createAnalyser();
+      this.analyser.fftSize = 2048;
+      this.musicGain.connect(this.analyser);
+      this.analyser.connect(this.master);
+      this.processor = this.ctx.createScriptProcessor(2048, 0, 2);
+      this.processor.onaudioprocess = (e) => this.mix(e.outputBuffer);
+      this.processor.connect(this.master);
+      return this.ctx;
+    },
+    resume() {
+      if (this.ctx && this.ctx.state === "suspended") this.ctx.resume();
+    },
+    mix(out) {
+      const left = out.getChannelData(0);
+      const right = out.getChannelData(1);
+      const run = this.run;
+      if (!run || run.dead || !run.audio) {
+        left.fill(0);
+        right.fill(0);
+        return;
+      }
+      const m = run.module;
+      const frames = left.length;
+      if (!run.mixBuffer || run.mixFrames < frames) {
+        if (run.mixBuffer) m._free(run.mixBuffer);
+        run.mixBuffer = m._malloc(frames * 4);
+        run.mixFrames = frames;
+      }
+      m._webRenderAudio(run.audio, run.mixBuffer, frames);
+      const samples = new Int16Array(m.HEAP16.buffer, run.mixBuffer, frames * 2);
+      for (let i = 0; i < frames; i++) {
+        left[i] = samples[i * 2] / 32768;
+        right[i] = samples[i * 2 + 1] / 32768;
+      }
+    },
+  };
+
+  // The songs: found by their bytes' CRC-32 and length among the files the build rendered.
+  const music = {
+    rendered: new Map(),
+    loaded: null,
+    source: null,
+    token: 0,
+    keyFor(bytes) {
+      return `${BrannochZip.crc32(bytes).toString(16).padStart(8, "0")}-${bytes.length}`;
+    },
+    load(bytes) {
+      this.stop();
+      this.loaded = bytes.length ? this.keyFor(bytes) : null;
+      if (this.loaded) this.fetch(this.loaded);
+    },
+    fetch(key) {
+      if (!this.rendered.has(key)) {
+        const ctx = sound.ensure();
+        this.rendered.set(
+          key,
+          fetch(`music/${key}.ogg`)
+            .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(`no rendered music for ${key}`))))
+            .then((bytes) => ctx.decodeAudioData(bytes))
+            .catch((error) => {
+              console.warn(`music: ${error.message}`);
+              return null;
+            }),
+        );
+      }
+      return this.rendered.get(key);
+    },
+    play() {
+      this.stop();
+      const key = this.loaded;
+      if (!key || !sound.ensure()) return;
+      const token = this.token;
+      this.fetch(key).then((buffer) => {
+        if (token !== this.token || !buffer) return;
+        const source = sound.ctx.createBufferSource();
+        source.buffer = buffer;
+        source.connect(sound.musicGain);
+        source.start();
+        this.source = source;
+        api.musicPlayed.push(key);
+      });
+    },
+    stop() {
+      this.token++;
+      if (this.source) {
+        try {
+          this.source.stop();
+        } catch (_) {}
+        this.source.disconnect();
+        this.source = null;
+      }
+    },
+  };
+
+  api.musicLevel = () => {
+    if (!sound.analyser) return 0;
+    const data = new Float32Array(sound.analyser.fftSize);
+    sound.analyser.getFloatTimeDomainData(data);
+    let sum = 0;
+    for (const v of data) sum += v * v;
+    return Math.sqrt(sum / data.length);
+  };
+
+  // ---- the game folder -----------------------------------------------------------------------
+  function syncFolder(m, populate) {
+    m.brannochSync = (m.brannochSync || Promise.resolve()).then(
+      () => new Promise((resolve, reject) => m.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()))),
+    );
+    return m.brannochSync;
+  }
+
+  function walkFolder(FS, root) {
+    const files = [];
+    const visit = (folder) => {
+      for (const name of FS.readdir(folder)) {
+        if (name === "." || name === "..") continue;
+        const path = `${folder}/${name}`;
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) visit(path);
+        else if (FS.isFile(stat.mode)) files.push(path.slice(root.length + 1));
+      }
+    };
+    visit(root);
+    return files.sort();
+  }
+
+  function writeFile(FS, path, data) {
+    const slash = path.lastIndexOf("/");
+    if (slash > 0) FS.mkdirTree(path.slice(0, slash));
+    FS.writeFile(path, data);
+  }
+
+  async function seedFolder(m) {
+    const list = await fetch("seed/files.txt").then((r) => {
+      if (!r.ok) throw new Error("the demo game cannot be fetched");
+      return r.text();
+    });
+    const names = list.split("\n").map((line) => line.trim()).filter(Boolean);
+    const files = await Promise.all(
+      names.map((name) =>
+        fetch(`seed/${name.split("/").map(encodeURIComponent).join("/")}`).then((r) => {
+          if (!r.ok) throw new Error(`the demo game's ${name} cannot be fetched`);
+          return r.arrayBuffer();
+        }),
+      ),
+    );
+    names.forEach((name, i) => writeFile(m.FS, `${GAME}/${name}`, new Uint8Array(files[i])));
+    m.FS.writeFile(`${GAME}/${SEEDED_MARK}`, "");
+    await syncFolder(m, false);
+  }
+
+  // Mounts the game folder, fills it from IndexedDB and, on a first visit, from the demo.
+  function mountFolder(m) {
+    const { FS } = m;
+    FS.mkdir(GAME);
+    FS.mount(m.IDBFS, {}, GAME);
+    FS.chdir(GAME);
+    m.addRunDependency("game folder");
+    syncFolder(m, true)
+      .then(() => (FS.analyzePath(`${GAME}/${SEEDED_MARK}`).exists ? null : seedFolder(m)))
+      .then(() => m.removeRunDependency("game folder"))
+      .catch((error) => {
+        say(`The game folder cannot be opened: ${error.message || error}`, "error");
+        setState("failed");
+      });
+  }
+
+  // A module of the level checker, used also as a plain view of the game folder.
+  async function openFolderTool(extra = {}) {
+    await loadScript("check_level");
+    return window.Brannoch_check_level({
+      locateFile: (path) => path,
+      preRun: [(m) => mountFolder(m)],
+      ...extra,
+    });
+  }
+
+  // ---- programs ------------------------------------------------------------------------------
+  const scripts = new Map();
+  function loadScript(name) {
+    if (!scripts.has(name)) {
+      scripts.set(
+        name,
+        new Promise((resolve, reject) => {
+          const tag = document.createElement("script");
+          tag.src = `${name}.js`;
+          tag.onload = resolve;
+          tag.onerror = () => reject(new Error(`${name}.js cannot be loaded`));
+          document.head.appendChild(tag);
+        }),
+      );
+    }
+    return scripts.get(name);
+  }
+
+  let current = null;
+
+  function lineCollector(list) {
+    let line = [];
+    return (byte) => {
+      if (byte === 10) {
+        list.push(new TextDecoder().decode(new Uint8Array(line)));
+        line = [];
+      } else if (byte !== null && byte !== undefined) {
+        line.push(byte);
+      }
+    };
+  }
+
+  function hostFor(run) {
+    return {
+      present(pixels, width, height) {
+        if (run.dead) return;
+        screen.present(pixels, width, height);
+        api.frames++;
+        if (api.recordPresents) api.presents.push(performance.now());
+      },
+      waitUntil: (deadline) => (run.dead ? new Promise(() => {}) : pacing.waitUntil(deadline)),
+      waitForInput: (ms) => (run.dead ? new Promise(() => {}) : input.wait(ms)),
+      nextEvent: () => (run.dead ? 0 : input.next()),
+      setTitle(line) {
+        if (run.dead) return;
+        document.title = line ? `Brannoch - ${run.name} - ${line}` : `Brannoch - ${run.name}`;
+      },
+      musicLoad: (bytes) => run.dead || music.load(bytes),
+      musicPlay: () => run.dead || music.play(),
+      musicStop: () => run.dead || music.stop(),
+      audioStart(audio) {
+        if (run.dead || !sound.ensure()) return;
+        run.audio = audio;
+        sound.run = run;
+      },
+      audioStop() {
+        run.audio = 0;
+        if (sound.run === run) sound.run = null;
+      },
+      closed() {
+        run.closed = true;
+        // A replacement, if any, is asked for right after the face closes.
+        setTimeout(() => finishRun(run), 0);
+      },
+      replace(path, argv, envp) {
+        if (run.dead) return false;
+        let mark = "";
+        try {
+          mark = new TextDecoder().decode(run.module.FS.readFile(path)).trim();
+        } catch (_) {
+          return false;
+        }
+        const name = mark.startsWith(PROGRAM_MARK) ? mark.slice(PROGRAM_MARK.length).trim() : "";
+        if (!MODULE_FACTORIES[name]) return false;
+        run.next = { name, args: argv.slice(1), env: envp };
+        return true;
+      },
+      screenshot(path) {
+        try {
+          const data = run.module.FS.readFile(path);
+          api.shots.push(path);
+          offerDownload(new Blob([data], { type: "image/png" }), path);
+        } catch (_) {}
+      },
+    };
+  }
+
+  function environmentOf(envp) {
+    const env = {};
+    for (const entry of envp) {
+      const at = entry.indexOf("=");
+      if (at > 0) env[entry.slice(0, at)] = entry.slice(at + 1);
+    }
+    return env;
+  }
+
+  async function startProgram(name, args = [], env = {}) {
+    const run = { name, dead: false, closed: false, next: null, audio: 0, module: null };
+    current = run;
+    api.program = name;
+    api.frames = 0;
+    input.clear();
+    document.title = `Brannoch - ${name}`;
+    setState("loading");
+    try {
+      await loadScript(name);
+      await window[MODULE_FACTORIES[name]]({
+        arguments: args,
+        brannochHost: hostFor(run),
+        locateFile: (path) => path,
+        print: (line) => {
+          api.output.push(line);
+          console.log(line);
+        },
+        printErr: (line) => {
+          api.output.push(line);
+          console.warn(line);
+        },
+        preRun: [
+          (m) => {
+            run.module = m;
+            for (const [key, value] of Object.entries(env)) m.ENV[key] = value;
+            for (const [device, list] of Object.entries(DEVICES))
+              m.FS.createDevice("/dev", device, null, lineCollector(api[list]));
+            mountFolder(m);
+          },
+        ],
+        onRuntimeInitialized: () => {
+          if (current === run) setState("running");
+        },
+      });
+    } catch (error) {
+      if (current === run) {
+        say(`${name} cannot be started: ${error.message || error}`, "error");
+        setState("failed");
+      }
+    }
+  }
+
+  async function finishRun(run) {
+    if (run.dead) return;
+    run.dead = true;
+    pacing.cancel();
+    music.stop();
+    if (sound.run === run) sound.run = null;
+    try {
+      await syncFolder(run.module, false);
+    } catch (error) {
+      say(`The game folder could not be saved: ${error.message || error}`, "error");
+    }
+    if (current !== run) return;
+    if (run.next) {
+      startProgram(run.next.name, run.next.args, environmentOf(run.next.env));
+    } else {
+      current = null;
+      api.program = null;
+      document.title = "Brannoch";
+      setState("ended");
+    }
+  }
+
+  // Stops the running program where it waits, its files saved first.
+  async function abandonCurrent() {
+    const run = current;
+    if (!run) return;
+    current = null;
+    run.next = null;
+    if (run.module) await finishRun(run);
+    else run.dead = true;
+  }
+
+  const bootEnvironment = {};
+  for (const [key, value] of new URLSearchParams(location.search))
+    if (key.startsWith("BRANNOCH_")) bootEnvironment[key] = value;
+
+  function startTitle(args = []) {
+    return startProgram("QVintro", args, bootEnvironment);
+  }
+
+  // Saved now and then, and whenever the tab is hidden or left.
+  setInterval(() => {
+    if (current && current.module && !current.dead && api.state === "running") syncFolder(current.module, false).catch(() => {});
+  }, SYNC_INTERVAL_MS);
+  const saveNow = () => {
+    if (current && current.module && !current.dead) syncFolder(current.module, false).catch(() => {});
+  };
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") {
+      saveNow();
+      if (sound.ctx) sound.ctx.suspend();
+    } else {
+      sound.resume();
+    }
+  });
+  window.addEventListener("pagehide", saveNow);
+
+  // ---- the buttons ---------------------------------------------------------------------------
+  function offerDownload(blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $("stage").requestFullscreen?.().catch(() => {});
+  }
+
+  // The game folder as it is now, every file.
+  async function folderFiles() {
+    if (current && current.module && !current.dead) await syncFolder(current.module, false);
+    const tool = await openFolderTool();
+    return walkFolder(tool.FS, GAME)
+      .filter((name) => name !== SEEDED_MARK)
+      .map((name) => ({ name, data: tool.FS.readFile(`${GAME}/${name}`), date: tool.FS.stat(`${GAME}/${name}`).mtime }));
+  }
+
+  api.readGameFile = async (name) => {
+    const file = (await folderFiles()).find((f) => f.name.toLowerCase() === name.toLowerCase());
+    return file ? file.data : null;
+  };
+
+  api.downloadFolder = async () => {
+    const blob = await BrannochZip.makeZip(await folderFiles());
+    offerDownload(blob, "brannoch-game.zip");
+    return blob;
+  };
+
+  // Names from a zip, confined to the game folder as every DOS name is; null for a name
+  // that would leave it.
+  function confinedName(raw) {
+    const name = raw.replace(/\\/g, "/");
+    if (name.startsWith("/") || /^[A-Za-z]:/.test(name) || /[\x00-\x1f]/.test(name)) return null;
+    const parts = [];
+    for (const part of name.split("/")) {
+      if (part === "" || part === ".") continue;
+      if (part === "..") {
+        if (!parts.length) return null;
+        parts.pop();
+      } else {
+        parts.push(part);
+      }
+    }
+    return parts.length ? parts.join("/") : null;
+  }
+
+  const PROGRAM_FILES = new Set(["qvintro", "qvintro.exe", "data.dat", "room", "room.exe"]);
+  const NOT_LEVELS = new Set(["hiscore.dat", "hi.dat", "test.dat", "timer.dat", "newpal.dat", "intro.dat", "data.dat"]);
+
+  // The level's files, laid over the game folder: [{name, data}], the level file's name,
+  // and what was left out.
+  function levelFromZip(entries) {
+    const files = [];
+    for (const entry of entries) {
+      const name = confinedName(entry.name);
+      if (!name) throw new Error(`"${entry.name}" lies outside the game folder`);
+      files.push({ name, data: entry.data });
+    }
+    if (!files.length) throw new Error("the zip file holds no files");
+    // A zip of a level's folder: its one top folder is the game folder.
+    const top = files[0].name.split("/")[0];
+    if (files.every((f) => f.name.startsWith(`${top}/`)) && !files.some((f) => /^[^/]+\.dat$/i.test(f.name))) {
+      for (const f of files) f.name = f.name.slice(top.length + 1);
+    }
+    const kept = files.filter((f) => !PROGRAM_FILES.has(f.name.toLowerCase()) && f.name !== SEEDED_MARK);
+    const candidates = kept
+      .map((f) => f.name)
+      .filter((n) => /^[^/]+\.dat$/i.test(n) && !NOT_LEVELS.has(n.toLowerCase()) && !/^room\d+\.dat$/i.test(n));
+    let level = candidates.find((n) => n.toLowerCase() === "level.dat") || (candidates.length === 1 ? candidates[0] : null);
+    if (!level && candidates.length > 1) {
+      const answer = window.prompt(`Which file describes the level?\n${candidates.join("\n")}`, candidates[0]);
+      level = candidates.find((n) => n.toLowerCase() === (answer || "").trim().toLowerCase()) || null;
+    }
+    if (!level) throw new Error("the zip file holds no level description (level.dat or one other .dat file)");
+    return { files: kept, level, skipped: files.length - kept.length };
+  }
+
+  // Checks a level from a zip against the game folder and, when it is sound, puts it in the
+  // folder and starts the title with it as the next game's level. { ok, problems, level }.
+  api.loadLevelZip = async (blob) => {
+    let level;
+    try {
+      level = levelFromZip(await BrannochZip.readZip(await blob.arrayBuffer()));
+    } catch (error) {
+      say(`That level cannot be loaded: ${error.message}`, "error");
+      return { ok: false, problems: [error.message] };
+    }
+    if (current && current.module && !current.dead) await syncFolder(current.module, false);
+    const output = [];
+    let status = -1;
+    const checker = await openFolderTool({
+      print: (line) => output.push(line),
+      printErr: (line) => output.push(line),
+      onExit: (code) => (status = code),
+    });
+    const trial = "/trial";
+    for (const name of walkFolder(checker.FS, GAME)) writeFile(checker.FS, `${trial}/${name}`, checker.FS.readFile(`${GAME}/${name}`));
+    for (const f of level.files) writeFile(checker.FS, `${trial}/${f.name}`, f.data);
+    try {
+      checker.callMain([trial, level.level]);
+    } catch (_) {}
+    if (status !== 0) {
+      const problems = output.length ? output : ["the level checker failed"];
+      say(`The level in that zip file would not play well:\n${problems.join("\n")}`, "error");
+      return { ok: false, problems, level: level.level };
+    }
+    await abandonCurrent();
+    const tool = await openFolderTool();
+    for (const f of level.files) writeFile(tool.FS, `${GAME}/${f.name}`, f.data);
+    await syncFolder(tool, false);
+    say(`Level ${level.level} loaded: press P on the title screen to play it.`);
+    startTitle([level.level]);
+    return { ok: true, problems: [], level: level.level };
+  };
+
+  api.resetFolder = async () => {
+    await abandonCurrent();
+    const tool = await openFolderTool();
+    for (const name of walkFolder(tool.FS, GAME)) tool.FS.unlink(`${GAME}/${name}`);
+    await seedFolder(tool);
+    say("The game folder is the demo game again.");
+    startTitle();
+  };
+
+  api.start = async (name, args = []) => {
+    await abandonCurrent();
+    return startProgram(name, args, bootEnvironment);
+  };
+  api.screenshot = () => input.push(pack(EVENT.SCREENSHOT));
+
+  $("fullscreen").addEventListener("click", toggleFullscreen);
+  $("shot").addEventListener("click", () => api.screenshot());
+  $("title").addEventListener("click", () => api.start("QVintro"));
+  $("editor").addEventListener("click", () => api.start("room"));
+  $("download").addEventListener("click", () => api.downloadFolder());
+  $("level").addEventListener("click", () => $("level-file").click());
+  $("level-file").addEventListener("change", (e) => {
+    const file = e.target.files[0];
+    e.target.value = "";
+    if (file) api.loadLevelZip(file);
+  });
+  $("reset").addEventListener("click", () => {
+    if (window.confirm("Put the demo game back in the game folder? Scores, settings and rooms made here are lost.")) api.resetFolder();
+  });
+  document.addEventListener("click", (e) => {
+    // Buttons take no keyboard focus from the game.
+    if (e.target instanceof HTMLButtonElement) e.target.blur();
+  });
+
+  if (bootEnvironment.BRANNOCH_ASPECT && bootEnvironment.BRANNOCH_ASPECT.toLowerCase() === "off") screen.aspect = 16 / 10;
+  sound.ensure();
+  const first = new URLSearchParams(location.search).get("program");
+  startProgram(MODULE_FACTORIES[first] ? first : "QVintro", [], bootEnvironment);
+})();
