@@ -426,7 +426,13 @@
         }),
       ),
     );
-    names.forEach((name, i) => writeFile(m.FS, `${GAME}/${name}`, new Uint8Array(files[i])));
+    const mark = new TextEncoder().encode(PROGRAM_MARK);
+    names.forEach((name, i) => {
+      const data = new Uint8Array(files[i]);
+      writeFile(m.FS, `${GAME}/${name}`, data);
+      // DOS starts only program files, as the host starts only executable ones.
+      if (mark.every((byte, at) => data[at] === byte)) m.FS.chmod(`${GAME}/${name}`, 0o755);
+    });
     m.FS.writeFile(`${GAME}/${SEEDED_MARK}`, "");
     await syncFolder(m, false);
   }
