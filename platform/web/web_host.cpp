@@ -2,8 +2,6 @@
 // program (Module.brannochHost), which web/page/brannoch.js hands to the module.
 #include "web_host.h"
 
-#include <cstdint>
-
 #include <emscripten.h>
 
 EM_JS(void, webHostPresent, (const uint8_t* rgba, int width, int height), {
@@ -15,9 +13,6 @@ EM_JS(void, webHostPresent, (const uint8_t* rgba, int width, int height), {
 EM_ASYNC_JS(void, waitUntilAsync, (double deadlineMs), { await Module.brannochHost.waitUntil(deadlineMs); });
 void webHostWaitUntil(double deadlineMs) { waitUntilAsync(deadlineMs); }
 
-EM_ASYNC_JS(void, waitForInputAsync, (double timeoutMs), { await Module.brannochHost.waitForInput(timeoutMs); });
-void webHostWaitForInput(double timeoutMs) { waitForInputAsync(timeoutMs); }
-
 EM_JS(int, webHostNextEvent, (), { return Module.brannochHost.nextEvent(); });
 
 EM_JS(void, webHostSetTitle, (const char* line), { Module.brannochHost.setTitle(UTF8ToString(line)); });
@@ -26,11 +21,16 @@ EM_JS(void, webHostMusicLoad, (const uint8_t* bytes, int length), {
     Module.brannochHost.musicLoad(HEAPU8.slice(bytes, bytes + length));
 });
 
-EM_JS(void, webHostMusicPlay, (), { Module.brannochHost.musicPlay(); });
+EM_JS(void, webHostMusicStart, (), { Module.brannochHost.musicStart(); });
 
 EM_JS(void, webHostMusicStop, (), { Module.brannochHost.musicStop(); });
 
-EM_JS(void, webHostAudioStart, (void* audio), { Module.brannochHost.audioStart(audio); });
+EM_JS(void, webHostMusicMix, (float* left, float* right, int frames), {
+    Module.brannochHost.musicMix(HEAPF32.subarray(left >> 2, (left >> 2) + frames),
+                                 HEAPF32.subarray(right >> 2, (right >> 2) + frames));
+});
+
+EM_JS(int, webHostAudioStart, (void* audio), { return Module.brannochHost.audioStart(audio) ? 1 : 0; });
 
 EM_JS(void, webHostAudioStop, (), { Module.brannochHost.audioStop(); });
 

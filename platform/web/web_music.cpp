@@ -1,44 +1,49 @@
-// The resident music driver in the browser: no synth here. The build renders every song
-// of the game folder beforehand (tools/web/render_music); the page finds the rendered
-// file by the song's content and plays it through Web Audio, beside the mixer's output.
-#include <string>
-
-#include "../fluid/fluid_music.h"
+// The resident music driver's synth in the browser. There is no synth here: the build
+// renders every song of the game folder beforehand (tools/web/render_music), the page
+// finds the rendered file by the song's bytes and decodes it, and this backend mixes it
+// into the mixer as FluidSynth's would be, so volume, pause and stop work alike.
+#include "platform/audio/music_synth.h"
 #include "web_host.h"
 
-struct FluidMusic {
+struct MusicSynth {
     bool outputConsumed = true;
     bool loaded = false;
+    bool playing = false;
 };
 
-void FluidMusicDeleter::operator()(FluidMusic* music) const {
-    if (music && music->outputConsumed) webHostMusicStop();
-    delete music;
-}
+void MusicSynthDeleter::operator()(MusicSynth* music) const { delete music; }
 
-FluidMusicPtr createFluidMusic(const std::string&, bool outputConsumed) {
-    FluidMusicPtr music(new FluidMusic);
+bool musicSynthPlays() { return true; }
+
+MusicSynthPtr createMusicSynth(const std::string&, bool outputConsumed) {
+    MusicSynthPtr music(new MusicSynth);
     music->outputConsumed = outputConsumed;
     return music;
 }
 
-void setFluidOutputConsumed(FluidMusic& music, bool consumed) { music.outputConsumed = consumed; }
+void setMusicOutputConsumed(MusicSynth& music, bool consumed) { music.outputConsumed = consumed; }
 
-void loadFluidSong(FluidMusic& music, std::string midiBytes) {
-    if (!music.outputConsumed) return;
-    webHostMusicStop();
+void loadSong(MusicSynth& music, std::string_view, std::string midiBytes) {
+    stopSong(music);
     music.loaded = !midiBytes.empty();
-    webHostMusicLoad(reinterpret_cast<const uint8_t*>(midiBytes.data()), static_cast<int>(midiBytes.size()));
+    // Nothing pulls the sound: no file is fetched for it.
+    if (music.outputConsumed)
+        webHostMusicLoad(reinterpret_cast<const uint8_t*>(midiBytes.data()), static_cast<int>(midiBytes.size()));
 }
 
-void startFluidSong(FluidMusic& music) {
-    if (!music.outputConsumed) return;
-    if (music.loaded) webHostMusicPlay();
-    else webHostMusicStop();
+void startSong(MusicSynth& music) {
+    stopSong(music);
+    if (!music.loaded || !music.outputConsumed) return;
+    music.playing = true;
+    webHostMusicStart();
 }
 
-void stopFluidSong(FluidMusic& music) {
-    if (music.outputConsumed) webHostMusicStop();
+void stopSong(MusicSynth& music) {
+    if (!music.playing) return;
+    music.playing = false;
+    webHostMusicStop();
 }
 
-void mixFluidMusic(FluidMusic&, float*, float*, int) {}
+void mixMusic(MusicSynth& music, float* left, float* right, int frames) {
+    if (music.playing) webHostMusicMix(left, right, frames);
+}

@@ -16,13 +16,14 @@
   const DEVICES = { "brannoch-trace": "trace", "brannoch-title": "titles", "brannoch-log": "log" };
 
   // Page events the web face reads (platform/web/web_host.h has the same numbers).
-  const EVENT = { KEY_DOWN: 1, KEY_UP: 2, TEXT: 3, SCREENSHOT: 4, FOCUS: 5, PAD_BUTTON: 6, PAD_STICK: 7 };
+  const EVENT = { KEY_DOWN: 1, KEY_UP: 2, TEXT: 3, SCREENSHOT: 4, FOCUS: 5, PAD_BUTTON: 6, PAD_STICK: 7, PAD_GONE: 8, PAUSE_KEY: 9 };
   const pack = (kind, code = 0, flags = 0) => kind | (code << 8) | (flags << 24);
 
   const $ = (id) => document.getElementById(id);
   const api = {
     state: "loading", program: null, frames: 0, presents: [], trace: [], titles: [], log: [], output: [],
-    shots: [], musicPlayed: [], messages: [],
+    shots: [], messages: [],
+    music: { key: null, starts: 0 }, // the song playing (its rendered file's name) and the plays asked for
   };
   window.brannoch = api;
 
@@ -122,9 +123,23 @@
 
   const pacing = {
     waiter: null,
+    lastFrame: performance.now(),
+    interval: 1000 / 60, // the display's refresh, as measured
     waitUntil(deadline) {
-      if (performance.now() >= deadline) return turns.next();
-      return new Promise((resolve) => (this.waiter = { deadline, resolve }));
+      const now = performance.now();
+      if (deadline <= now) return turns.next();
+      const half = this.interval / 2;
+      // The animation frame nearest the deadline resumes the program; a deadline well before
+      // the next frame is met by a timer, so the game keeps its 70 frames a second on a
+      // 60 Hz display and its frames show at the refresh they are made for.
+      if (Math.max(now, this.lastFrame + this.interval) - deadline <= half)
+        return new Promise((resolve) => (this.waiter = { deadline: deadline - half, resolve }));
+      return new Promise((resolve) => setTimeout(resolve, deadline - now));
+    },
+    frame(time) {
+      const gap = time - this.lastFrame;
+      if (gap > 2 && gap < 100) this.interval += (gap - this.interval) / 8;
+      this.lastFrame = time;
     },
     cancel() {
       this.waiter = null;
@@ -133,7 +148,8 @@
 
   // The frame's two callbacks: first the program runs its frame, then the screen is drawn,
   // so a frame shows at the display refresh it was made for.
-  function wakeAtFrame() {
+  function wakeAtFrame(time) {
+    pacing.frame(time);
     const w = pacing.waiter;
     if (w && performance.now() >= w.deadline - 1) {
       pacing.waiter = null;
@@ -197,6 +213,11 @@
       return;
     }
     if (e.code === "F12") return; // the browser's own; the page has a screenshot button
+    if (e.code === "Pause") {
+      e.preventDefault();
+      if (!e.repeat) input.push(pack(EVENT.PAUSE_KEY));
+      return;
+    }
     if (!current) {
       if (api.state === "ended" && (e.code === "Enter" || e.code === "Space")) {
         e.preventDefault();
@@ -212,8 +233,8 @@
       input.push(pack(EVENT.KEY_DOWN, scan, (e.repeat ? 1 : 0) | (keypadDigit ? 2 : 0)));
     }
     if ([...e.key].length === 1 && !shortcut) {
-      const byte = BrannochKeys.codePage437(e.key);
-      if (byte) input.push(pack(EVENT.TEXT, byte));
+      const code = e.key.codePointAt(0);
+      if (code >= 32 && code < 0x10000) input.push(pack(EVENT.TEXT, code));
     }
     if (scan && !shortcut) e.preventDefault();
   });
@@ -263,7 +284,10 @@
       }
     },
   };
-  window.addEventListener("gamepaddisconnected", (e) => pads.seen.delete(e.gamepad.index));
+  window.addEventListener("gamepaddisconnected", (e) => {
+    pads.seen.delete(e.gamepad.index);
+    input.push(pack(EVENT.PAD_GONE, 0, (e.gamepad.index % 4) + 1));
+  });
 
   // ---- sound: the mixer pulled into Web Audio, the music as rendered files -----------------
   const sound = {
@@ -279,14 +303,13 @@
       this.ctx = new Context({ sampleRate: 44100, latencyHint: "interactive" });
       this.master = this.ctx.createGain();
       this.master.connect(this.ctx.destination);
-      this.musicGain = this.ctx.createGain();
+      // What the page plays, for a look at its level (api.soundLevel).
       this.analyser = this.ctx.createAnalyser();
       this.analyser.fftSize = 2048;
-      this.musicGain.connect(this.analyser);
       this.analyser.connect(this.master);
       this.processor = this.ctx.createScriptProcessor(2048, 0, 2);
       this.processor.onaudioprocess = (e) => this.mix(e.outputBuffer);
-      this.processor.connect(this.master);
+      this.processor.connect(this.analyser);
       return this.ctx;
     },
     resume() {
@@ -317,19 +340,16 @@
     },
   };
 
-  // The songs: found by their bytes' CRC-32 and length among the files the build rendered.
+  // The songs: found by their bytes' CRC-32 and length among the files the build rendered,
+  // decoded by the browser and mixed into the mixer by the music driver (musicMix).
   const music = {
     rendered: new Map(),
-    loaded: null,
-    source: null,
-    token: 0,
+    loaded: null, // the decoded song, once it is there
+    loadedKey: null,
+    playing: false,
+    position: 0,
     keyFor(bytes) {
       return `${BrannochZip.crc32(bytes).toString(16).padStart(8, "0")}-${bytes.length}`;
-    },
-    load(bytes) {
-      this.stop();
-      this.loaded = bytes.length ? this.keyFor(bytes) : null;
-      if (this.loaded) this.fetch(this.loaded);
     },
     fetch(key) {
       if (!this.rendered.has(key)) {
@@ -339,6 +359,7 @@
           fetch(`music/${key}.ogg`)
             .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(`no rendered music for ${key}`))))
             .then((bytes) => ctx.decodeAudioData(bytes))
+            .then((buffer) => [buffer.getChannelData(0), buffer.getChannelData(buffer.numberOfChannels > 1 ? 1 : 0)])
             .catch((error) => {
               console.warn(`music: ${error.message}`);
               return null;
@@ -347,34 +368,42 @@
       }
       return this.rendered.get(key);
     },
-    play() {
+    load(bytes) {
       this.stop();
-      const key = this.loaded;
-      if (!key || !sound.ensure()) return;
-      const token = this.token;
-      this.fetch(key).then((buffer) => {
-        if (token !== this.token || !buffer) return;
-        const source = sound.ctx.createBufferSource();
-        source.buffer = buffer;
-        source.connect(sound.musicGain);
-        source.start();
-        this.source = source;
-        api.musicPlayed.push(key);
-      });
+      this.loaded = null;
+      this.loadedKey = bytes.length ? this.keyFor(bytes) : null;
+      const key = this.loadedKey;
+      if (key && sound.ensure())
+        this.fetch(key).then((song) => {
+          if (this.loadedKey === key) this.loaded = song;
+        });
+    },
+    start() {
+      this.playing = true;
+      this.position = 0;
+      api.music.key = this.loadedKey;
+      api.music.starts++;
     },
     stop() {
-      this.token++;
-      if (this.source) {
-        try {
-          this.source.stop();
-        } catch (_) {}
-        this.source.disconnect();
-        this.source = null;
+      this.playing = false;
+      api.music.key = null;
+    },
+    // A song still being fetched waits at its start.
+    mix(left, right) {
+      const song = this.loaded;
+      if (!this.playing || !song) return;
+      const [l, r] = song;
+      const n = Math.min(left.length, l.length - this.position);
+      for (let i = 0; i < n; i++) {
+        left[i] += l[this.position + i];
+        right[i] += r[this.position + i];
       }
+      this.position += n;
+      if (this.position >= l.length) this.stop();
     },
   };
 
-  api.musicLevel = () => {
+  api.soundLevel = () => {
     if (!sound.analyser) return 0;
     const data = new Float32Array(sound.analyser.fftSize);
     sound.analyser.getFloatTimeDomainData(data);
@@ -511,12 +540,14 @@
         document.title = line ? `Brannoch - ${run.name} - ${line}` : `Brannoch - ${run.name}`;
       },
       musicLoad: (bytes) => run.dead || music.load(bytes),
-      musicPlay: () => run.dead || music.play(),
+      musicStart: () => run.dead || music.start(),
       musicStop: () => run.dead || music.stop(),
+      musicMix: (left, right) => run.dead || music.mix(left, right),
       audioStart(audio) {
-        if (run.dead || !sound.ensure()) return;
+        if (run.dead || !sound.ensure()) return false;
         run.audio = audio;
         sound.run = run;
+        return true;
       },
       audioStop() {
         run.audio = 0;

@@ -1,5 +1,5 @@
-// Keys by their place on the keyboard (KeyboardEvent.code) as PC scan codes, so the game's
-// keys sit where they do on a US keyboard whatever the layout; text as code page 437.
+// Keys by their place on the keyboard (KeyboardEvent.code) as the scan codes of those places
+// on a US keyboard (the host keys the player's bindings name), whatever the layout.
 "use strict";
 
 const BrannochKeys = (() => {
@@ -20,22 +20,9 @@ const BrannochKeys = (() => {
     Insert: 82, Numpad0: 82, Delete: 83, NumpadDecimal: 83, F11: 87, F12: 88,
   };
 
-  // Code page 437 from 128 up.
-  const UPPER_HALF =
-    "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" +
-    "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
-
   function scanCodeFor(code) {
     return SCAN_CODES[code] || 0;
   }
 
-  // One character as its code page 437 byte; 0 when the code page lacks it.
-  function codePage437(character) {
-    const c = character.codePointAt(0);
-    if (c >= 32 && c < 127) return c;
-    const at = UPPER_HALF.indexOf(character);
-    return at >= 0 ? 128 + at : 0;
-  }
-
-  return { scanCodeFor, codePage437 };
+  return { scanCodeFor };
 })();
