@@ -12,7 +12,8 @@ const TYPES = {
 };
 
 const root = resolve(process.argv[2] || ".");
-const firstPort = Number(process.argv[3] || 8070);
+// Port 0 takes any free one.
+const firstPort = Number(process.argv[3] ?? 8070);
 
 const server = createServer(async (request, response) => {
   try {
@@ -36,7 +37,7 @@ const server = createServer(async (request, response) => {
 
 let port = firstPort;
 server.on("error", (error) => {
-  if (error.code === "EADDRINUSE" && port < firstPort + 20) server.listen(++port, "127.0.0.1");
+  if (error.code === "EADDRINUSE" && port > 0 && port < firstPort + 20) server.listen(++port, "127.0.0.1");
   else {
     console.error(error.message);
     process.exit(1);

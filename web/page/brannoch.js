@@ -99,6 +99,7 @@
         from = this.scaled;
       }
       ctx.imageSmoothingEnabled = !(sw * factor === w && sh * factor === h);
+      api.picture = { x, y, width: w, height: h, sourceWidth: sw, sourceHeight: sh };
       ctx.drawImage(from, x, y, w, h);
     },
   };
@@ -714,6 +715,10 @@
       .filter((name) => name !== SEEDED_MARK)
       .map((name) => ({ name, data: tool.FS.readFile(`${GAME}/${name}`), date: tool.FS.stat(`${GAME}/${name}`).mtime }));
   }
+
+  // Every file of the game folder, for a look from outside: [{ name, data: base64 }].
+  api.folderSnapshot = async () =>
+    (await folderFiles()).map((f) => ({ name: f.name, data: btoa(Array.from(f.data, (b) => String.fromCharCode(b)).join("")) }));
 
   api.readGameFile = async (name) => {
     const file = (await folderFiles()).find((f) => f.name.toLowerCase() === name.toLowerCase());

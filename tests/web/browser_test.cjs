@@ -1,0 +1,248 @@
+// The web build in the system's Chromium, headless, against the site served on the loopback
+// address: what a player meets, from the title screen through a game and back, and the
+// editor. One browser for every check; each scenario has a profile of its own, so its game
+// folder starts as the demo's. Run by tests/web/run.sh (CTest), which builds the site.
+//   BRANNOCH_SITE     the built site (build/web/site)
+//   BRANNOCH_QVINTRO  the native QVintro, whose headless screenshots the page is held to
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawn, spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+const SITE = process.env.BRANNOCH_SITE;
+const QVINTRO = process.env.BRANNOCH_QVINTRO;
+const SERVER = path.join(__dirname, "..", "..", "web", "serve.mjs");
+
+let server;
+let base;
+let browser;
+
+function chromiumPath() {
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium on PATH");
+}
+
+before(async () => {
+  assert.ok(SITE && fs.existsSync(path.join(SITE, "index.html")), `no site built at ${SITE}`);
+  server = spawn(process.execPath, [SERVER, SITE, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  base = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (chunk) => {
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
+      if (found) resolve(found[0]);
+    });
+    server.on("exit", (code) => reject(new Error(`the server ended (${code})`)));
+  });
+  const args = ["--headless=new", "--autoplay-policy=no-user-gesture-required", "--mute-audio"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  browser = await chromium.launch({ executablePath: chromiumPath(), args, headless: true });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+// A page of its own profile (its own IndexedDB), the query naming the run's variables.
+async function openPage(context, query = "") {
+  const page = await context.newPage({ viewport: { width: 1000, height: 800 } });
+  page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+  await page.goto(base + query);
+  return page;
+}
+
+const until = (page, fn, arg, timeout = 20000) => page.waitForFunction(fn, arg, { timeout, polling: 50 });
+
+// A key held long enough for the game's polling to see it.
+const tap = (page, key) => page.keyboard.press(key, { delay: 80 });
+
+async function typeSlowly(page, text) {
+  for (const key of text) await tap(page, key);
+}
+
+function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "brannoch-web-"));
+}
+
+// The native intro's screenshot of one frame, headless, in a copy of a game folder.
+function headlessShot(folder, frame, seed) {
+  const shots = tempDir();
+  const run = spawnSync(QVINTRO, [], {
+    cwd: folder,
+    env: { ...process.env, BRANNOCH_VIDEO: "headless", BRANNOCH_SEED: String(seed), BRANNOCH_SHOTS: shots,
+           BRANNOCH_SHOT_AT: String(frame), BRANNOCH_MAX_FRAMES: String(frame) },
+    encoding: "utf8",
+  });
+  assert.equal(run.status, 0, run.stderr);
+  const file = path.join(shots, `1-intro-${frame}.png`);
+  assert.ok(fs.existsSync(file), `no screenshot ${file}`);
+  return fs.readFileSync(file).toString("base64");
+}
+
+// How much of a 320 x 200 picture the page's canvas shows: each of its pixels is sampled at
+// the centre of the rectangle the page scaled it to. { matching, colours } of the picture.
+function compareWithCanvas(page, pngBase64) {
+  return page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${b64}`;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const cx = c.getContext("2d");
+    cx.drawImage(image, 0, 0);
+    const want = cx.getImageData(0, 0, c.width, c.height).data;
+    const screen = document.getElementById("screen");
+    const got = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
+    const r = window.brannoch.picture;
+    let matching = 0;
+    const colours = new Set();
+    for (let y = 0; y < c.height; y++)
+      for (let x = 0; x < c.width; x++) {
+        const sx = Math.floor(r.x + ((x + 0.5) * r.width) / c.width);
+        const sy = Math.floor(r.y + ((y + 0.5) * r.height) / c.height);
+        const a = (y * c.width + x) * 4;
+        const b = (sy * screen.width + sx) * 4;
+        colours.add((want[a] << 16) | (want[a + 1] << 8) | want[a + 2]);
+        if ([0, 1, 2].every((k) => Math.abs(want[a + k] - got[b + k]) <= 6)) matching++;
+      }
+    return { matching: matching / (c.width * c.height), colours: colours.size };
+  }, pngBase64);
+}
+
+async function endedAtFrameLimit(page) {
+  await until(page, () => window.brannoch.state === "ended");
+  // The canvas is drawn at the next animation frame.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+test("the title screen appears as the headless face draws it, and its music sounds", async () => {
+  const context = await browser.newContext();
+  try {
+    const frame = 60;
+    const page = await openPage(context, `?BRANNOCH_SEED=7&BRANNOCH_MAX_FRAMES=${frame}`);
+    await endedAtFrameLimit(page);
+    const seed = tempDir();
+    fs.cpSync(path.join(SITE, "seed"), seed, { recursive: true });
+    const shot = headlessShot(seed, frame, 7);
+    const seen = await compareWithCanvas(page, shot);
+    assert.ok(seen.colours > 16, `the headless title has ${seen.colours} colours: nothing to compare`);
+    assert.ok(seen.matching > 0.98, `only ${(seen.matching * 100).toFixed(1)}% of the title matches`);
+    // A frame later the stars have moved: the comparison tells frames apart.
+    const later = await compareWithCanvas(page, headlessShot(seed, frame + 30, 7));
+    assert.ok(later.matching < seen.matching, "another frame matched as well");
+
+    // Without the frame limit the title plays its song: the rendered file, through the mixer.
+    await page.goto(`${base}?BRANNOCH_SEED=7`);
+    await until(page, () => window.brannoch.music.key !== null);
+    const key = await page.evaluate(() => window.brannoch.music.key);
+    assert.ok(fs.existsSync(path.join(SITE, "music", `${key}.ogg`)), `${key} was not rendered`);
+    await until(page, () => window.brannoch.soundLevel() > 0.003, null, 10000);
+    assert.match(await page.title(), /^Brannoch - QVintro/);
+  } finally {
+    await context.close();
+  }
+});
+
+test("P starts the game, the keys move the player into the next room, Q and y end it", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "?BRANNOCH_SEED=1&BRANNOCH_TRACE=/dev/brannoch-trace");
+    await until(page, () => window.brannoch.state === "running" && window.brannoch.frames > 10);
+    await tap(page, "p");
+    await until(page, () => window.brannoch.program === "engine" && window.brannoch.trace.length > 5);
+    const first = await page.evaluate(() => window.brannoch.trace[0]);
+    assert.match(first, /^frame=1 room=1,1 x=40 y=167 /);
+
+    await page.keyboard.down("ArrowRight");
+    await until(page, () => / room=2,1 /.test(window.brannoch.trace.at(-1)), null, 20000);
+    await page.keyboard.up("ArrowRight");
+    const walked = await page.evaluate(() => window.brannoch.trace.filter((l) => / room=1,1 /.test(l)).map((l) => +/ x=(\d+)/.exec(l)[1]));
+    assert.ok(walked.at(-1) > 200, `the player walked only to x=${walked.at(-1)}`);
+
+    await tap(page, "q");
+    await tap(page, "y");
+    await tap(page, "Enter");
+    await until(page, () => window.brannoch.state === "ended");
+    assert.equal(await page.title(), "Brannoch");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a game over comes back to the title, and after a reload the ticker shows the new score", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "?BRANNOCH_SEED=3&BRANNOCH_TRACE=/dev/brannoch-trace");
+    await until(page, () => window.brannoch.state === "running" && window.brannoch.frames > 10);
+    await tap(page, "p");
+    await until(page, () => window.brannoch.program === "engine" && window.brannoch.trace.length > 5);
+    // Cash enough for the table's last place ($2.50), then shots until the energy is gone.
+    await page.keyboard.down("ArrowRight");
+    await until(page, () => +/ cash=(\d+)/.exec(window.brannoch.trace.at(-1))[1] >= 300);
+    await page.keyboard.up("ArrowRight");
+    await page.keyboard.down("Space");
+    await until(page, () => / energy=-/.test(window.brannoch.trace.at(-1)), null, 60000);
+    await page.keyboard.up("Space");
+    const cash = await page.evaluate(() => +/ cash=(\d+)/.exec(window.brannoch.trace.at(-1))[1]);
+    await page.waitForTimeout(1500);
+    await typeSlowly(page, "Webby");
+    await tap(page, "Enter");
+    await until(page, () => window.brannoch.program === "QVintro" && window.brannoch.state === "running", null, 30000);
+
+    // The folder as the next start finds it, for the headless intro to draw the same frame.
+    const folder = tempDir();
+    for (const file of await page.evaluate(() => window.brannoch.folderSnapshot())) {
+      fs.mkdirSync(path.dirname(path.join(folder, file.name)), { recursive: true });
+      fs.writeFileSync(path.join(folder, file.name), Buffer.from(file.data, "base64"));
+    }
+    const table = fs.readFileSync(path.join(folder, "hiscore.dat"), "latin1");
+    assert.ok(table.includes(`"Webby",${cash}`), `hiscore.dat:\n${table}`);
+
+    // The ticker starts at the lowest place: at this frame it shows place 10, the new score.
+    const frame = 700;
+    await page.goto(`${base}?BRANNOCH_SEED=5&BRANNOCH_MAX_FRAMES=${frame}`);
+    await endedAtFrameLimit(page);
+    const withScore = await compareWithCanvas(page, headlessShot(folder, frame, 5));
+    assert.ok(withScore.matching > 0.98, `only ${(withScore.matching * 100).toFixed(1)}% matches the new table`);
+    const demo = tempDir();
+    fs.cpSync(path.join(SITE, "seed"), demo, { recursive: true });
+    const withoutScore = await compareWithCanvas(page, headlessShot(demo, frame, 5));
+    assert.ok(withoutScore.matching < withScore.matching, "the demo's table looks the same at that frame");
+  } finally {
+    await context.close();
+  }
+});
+
+test("the editor opens, places a block and saves the room into the folder", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "?program=room");
+    await until(page, () => window.brannoch.program === "room" && window.brannoch.state === "running");
+    // A picture of every kind (the second block), the edit menu, a block moved down twice
+    // and fixed, back to the main menu, save, quit.
+    for (const keys of ["6", " ", "Enter", " ", "Enter", " ", "Enter", " ", "Enter", " ", "Enter",
+                        "1", "2", "2", "2", "Enter", "Escape", "0", "2", "0"])
+      await tap(page, keys);
+    await until(page, () => window.brannoch.state === "ended");
+    const room = Buffer.from(await page.evaluate(async () => Array.from((await window.brannoch.readGameFile("test.dat")) || [])));
+    const text = room.toString("latin1");
+    assert.match(text, /"\[blocks\]"\r\n1\r\n"[^"]+",1\r\n1\r\n\d+,\d+,1\r\n/, text);
+    // Kept in the browser: a new visit finds it.
+    await page.reload();
+    await until(page, () => window.brannoch.state === "running");
+    const again = await page.evaluate(async () => ((await window.brannoch.readGameFile("test.dat")) || []).length);
+    assert.equal(again, room.length);
+  } finally {
+    await context.close();
+  }
+});
