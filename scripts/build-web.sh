@@ -40,7 +40,9 @@ mkdir -p "$next/seed" "$next/music"
 printf 'BRANNOCH WEB PROGRAM QVintro\n' >"$next/seed/QVintro"
 printf 'BRANNOCH WEB PROGRAM engine\n' >"$next/seed/data.dat"
 printf 'BRANNOCH WEB PROGRAM room\n' >"$next/seed/room"
-(cd "$next/seed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort >../files.txt && mv ../files.txt files.txt)
+# Its list of files, and of empty folders with a slash after them (the game writes into "temp\").
+(cd "$next/seed" && { find . -type f; find . -mindepth 1 -type d -empty -printf '%p/\n'; } | sed 's|^\./||' |
+  LC_ALL=C sort >../files.txt && mv ../files.txt files.txt)
 
 # Rendered once per song and kept: a song's file is named by its content.
 mkdir -p build/web/music

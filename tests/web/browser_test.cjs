@@ -246,3 +246,51 @@ test("the editor opens, places a block and saves the room into the folder", asyn
     await context.close();
   }
 });
+
+test("the folder goes out as a zip, and a level comes in as one only when the checker passes it", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "?BRANNOCH_TRACE=/dev/brannoch-trace");
+    await until(page, () => window.brannoch.state === "running");
+    page.on("download", (download) => download.cancel());
+    const out = await page.evaluate(async () => {
+      const files = await BrannochZip.readZip(await (await window.brannoch.downloadFolder()).arrayBuffer());
+      return files.map((f) => `${f.name}:${f.data.length}`);
+    });
+    const seed = fs.readFileSync(path.join(SITE, "seed", "files.txt"), "utf8").trim().split("\n");
+    assert.deepEqual(out.map((f) => f.split(":")[0]).sort(), [...seed].sort());
+    const levelSize = fs.statSync(path.join(SITE, "seed", "level.dat")).size;
+    assert.ok(out.includes(`level.dat:${levelSize}`), "level.dat comes out whole");
+
+    const level = fs.readFileSync(path.join(SITE, "seed", "level.dat"), "latin1");
+    const load = (files) =>
+      page.evaluate(async (list) => {
+        const entries = list.map(([name, text]) => ({ name, data: new Uint8Array([...text].map((c) => c.charCodeAt(0))) }));
+        return window.brannoch.loadLevelZip(await BrannochZip.makeZip(entries));
+      }, files);
+    const cases = [
+      { files: [["../castle.dat", level]], why: /outside the game folder/ },
+      { files: [["C:/castle.dat", level]], why: /outside the game folder/ },
+      { files: [["castle/rooms/readme.txt", "no level here"]], why: /no level description/ },
+      { files: [["castle.dat", level.replace("\r\n1,1\r\n", "\r\n4,1\r\n")]], why: /first room is not on the map/ },
+    ];
+    for (const { files, why } of cases) {
+      const result = await load(files);
+      assert.equal(result.ok, false, files[0][0]);
+      assert.match(result.problems.join("\n"), why, files[0][0]);
+    }
+    assert.equal(await page.evaluate(async () => (await window.brannoch.readGameFile("castle.dat")) === null), true,
+                 "a refused level leaves nothing in the folder");
+
+    // A sound one, in a folder of its own inside the zip: laid over the game folder, and the
+    // title starts with it as the next game's level.
+    const sound = await load([["castle/", ""], ["castle/castle.dat", level.replace("\r\n40,167,250,0\r\n", "\r\n40,167,99,0\r\n")]]);
+    assert.deepEqual(sound, { ok: true, problems: [], level: "castle.dat" });
+    await until(page, () => window.brannoch.program === "QVintro" && window.brannoch.state === "running");
+    await tap(page, "p");
+    await until(page, () => window.brannoch.program === "engine" && window.brannoch.trace.length > 0);
+    assert.match(await page.evaluate(() => window.brannoch.trace[0]), / energy=99 /);
+  } finally {
+    await context.close();
+  }
+});

@@ -421,26 +421,35 @@
     return m.brannochSync;
   }
 
+  // The files under root, and its empty folders with a slash after them, by name.
   function walkFolder(FS, root) {
-    const files = [];
+    const names = [];
     const visit = (folder) => {
-      for (const name of FS.readdir(folder)) {
-        if (name === "." || name === "..") continue;
+      const entries = FS.readdir(folder).filter((name) => name !== "." && name !== "..");
+      if (!entries.length && folder !== root) names.push(`${folder.slice(root.length + 1)}/`);
+      for (const name of entries) {
         const path = `${folder}/${name}`;
         const stat = FS.stat(path);
         if (FS.isDir(stat.mode)) visit(path);
-        else if (FS.isFile(stat.mode)) files.push(path.slice(root.length + 1));
+        else if (FS.isFile(stat.mode)) names.push(path.slice(root.length + 1));
       }
     };
     visit(root);
-    return files.sort();
+    return names.sort();
   }
 
+  // A file, or a folder for a name with a slash after it.
   function writeFile(FS, path, data) {
+    if (path.endsWith("/")) {
+      FS.mkdirTree(path.slice(0, -1));
+      return;
+    }
     const slash = path.lastIndexOf("/");
     if (slash > 0) FS.mkdirTree(path.slice(0, slash));
     FS.writeFile(path, data);
   }
+
+  const readEntry = (FS, path) => (path.endsWith("/") ? new Uint8Array(0) : FS.readFile(path));
 
   async function seedFolder(m) {
     const list = await fetch("seed/files.txt").then((r) => {
@@ -448,20 +457,22 @@
       return r.text();
     });
     const names = list.split("\n").map((line) => line.trim()).filter(Boolean);
+    const mark = new TextEncoder().encode(PROGRAM_MARK);
     const files = await Promise.all(
       names.map((name) =>
-        fetch(`seed/${name.split("/").map(encodeURIComponent).join("/")}`).then((r) => {
-          if (!r.ok) throw new Error(`the demo game's ${name} cannot be fetched`);
-          return r.arrayBuffer();
-        }),
+        name.endsWith("/")
+          ? new ArrayBuffer(0)
+          : fetch(`seed/${name.split("/").map(encodeURIComponent).join("/")}`).then((r) => {
+              if (!r.ok) throw new Error(`the demo game's ${name} cannot be fetched`);
+              return r.arrayBuffer();
+            }),
       ),
     );
-    const mark = new TextEncoder().encode(PROGRAM_MARK);
     names.forEach((name, i) => {
       const data = new Uint8Array(files[i]);
       writeFile(m.FS, `${GAME}/${name}`, data);
       // DOS starts only program files, as the host starts only executable ones.
-      if (mark.every((byte, at) => data[at] === byte)) m.FS.chmod(`${GAME}/${name}`, 0o755);
+      if (data.length && mark.every((byte, at) => data[at] === byte)) m.FS.chmod(`${GAME}/${name}`, 0o755);
     });
     m.FS.writeFile(`${GAME}/${SEEDED_MARK}`, "");
     await syncFolder(m, false);
@@ -713,7 +724,7 @@
     const tool = await openFolderTool();
     return walkFolder(tool.FS, GAME)
       .filter((name) => name !== SEEDED_MARK)
-      .map((name) => ({ name, data: tool.FS.readFile(`${GAME}/${name}`), date: tool.FS.stat(`${GAME}/${name}`).mtime }));
+      .map((name) => ({ name, data: readEntry(tool.FS, `${GAME}/${name}`), date: tool.FS.stat(`${GAME}/${name}`).mtime }));
   }
 
   // Every file of the game folder, for a look from outside: [{ name, data: base64 }].
@@ -746,7 +757,8 @@
         parts.push(part);
       }
     }
-    return parts.length ? parts.join("/") : null;
+    if (!parts.length) return null;
+    return parts.join("/") + (name.endsWith("/") ? "/" : "");
   }
 
   const PROGRAM_FILES = new Set(["qvintro", "qvintro.exe", "data.dat", "room", "room.exe"]);
@@ -767,6 +779,7 @@
     if (files.every((f) => f.name.startsWith(`${top}/`)) && !files.some((f) => /^[^/]+\.dat$/i.test(f.name))) {
       for (const f of files) f.name = f.name.slice(top.length + 1);
     }
+    for (let i = files.length - 1; i >= 0; i--) if (!files[i].name) files.splice(i, 1);
     const kept = files.filter((f) => !PROGRAM_FILES.has(f.name.toLowerCase()) && f.name !== SEEDED_MARK);
     const candidates = kept
       .map((f) => f.name)
@@ -799,7 +812,7 @@
       onExit: (code) => (status = code),
     });
     const trial = "/trial";
-    for (const name of walkFolder(checker.FS, GAME)) writeFile(checker.FS, `${trial}/${name}`, checker.FS.readFile(`${GAME}/${name}`));
+    for (const name of walkFolder(checker.FS, GAME)) writeFile(checker.FS, `${trial}/${name}`, readEntry(checker.FS, `${GAME}/${name}`));
     for (const f of level.files) writeFile(checker.FS, `${trial}/${f.name}`, f.data);
     try {
       checker.callMain([trial, level.level]);
@@ -821,7 +834,10 @@
   api.resetFolder = async () => {
     await abandonCurrent();
     const tool = await openFolderTool();
-    for (const name of walkFolder(tool.FS, GAME)) tool.FS.unlink(`${GAME}/${name}`);
+    for (const name of walkFolder(tool.FS, GAME).reverse()) {
+      if (name.endsWith("/")) tool.FS.rmdir(`${GAME}/${name.slice(0, -1)}`);
+      else tool.FS.unlink(`${GAME}/${name}`);
+    }
     await seedFolder(tool);
     say("The game folder is the demo game again.");
     startTitle();

@@ -33,7 +33,8 @@ const BrannochZip = (() => {
     return { time, day };
   }
 
-  // entries: [{ name: "rooms/room0101.dat", data: Uint8Array, date?: Date }]
+  // entries: [{ name: "rooms/room0101.dat", data: Uint8Array, date?: Date }]; a name with
+  // a slash after it is a folder.
   async function makeZip(entries) {
     const parts = [];
     const central = [];
@@ -43,7 +44,7 @@ const BrannochZip = (() => {
       const name = encoder.encode(entry.name);
       const crc = crc32(entry.data);
       let method = 8;
-      let body = await deflate(entry.data);
+      let body = entry.name.endsWith("/") ? entry.data : await deflate(entry.data);
       if (body.length >= entry.data.length) {
         method = 0;
         body = entry.data;
@@ -73,6 +74,7 @@ const BrannochZip = (() => {
       record.setUint32(20, body.length, true);
       record.setUint32(24, entry.data.length, true);
       record.setUint16(28, name.length, true);
+      if (entry.name.endsWith("/")) record.setUint32(38, 0x10, true); // a folder, as DOS marks one
       record.setUint32(42, offset, true);
       central.push(new Uint8Array(record.buffer), name);
       offset += 30 + name.length + body.length;
@@ -87,8 +89,9 @@ const BrannochZip = (() => {
     return new Blob([...parts, ...central, new Uint8Array(end.buffer)], { type: "application/zip" });
   }
 
-  // The files of a zip: [{ name, data }], folders left out. Throws Error with a message a
-  // player can read when the archive is damaged or uses what this reader lacks.
+  // The files of a zip: [{ name, data }], folders as names with a slash after them and no
+  // data. Throws Error with a message a player can read when the archive is damaged or uses
+  // what this reader lacks.
   async function readZip(buffer) {
     const bytes = new Uint8Array(buffer);
     const view = new DataView(buffer);
@@ -117,7 +120,10 @@ const BrannochZip = (() => {
       const localAt = view.getUint32(at + 42, true);
       const name = decoder.decode(bytes.subarray(at + 46, at + 46 + nameLength));
       at += 46 + nameLength + extraLength + commentLength;
-      if (name.endsWith("/")) continue;
+      if (name.endsWith("/")) {
+        files.push({ name, data: new Uint8Array(0) });
+        continue;
+      }
       if (flags & 1) throw new Error(`${name}: encrypted files cannot be read`);
       if (localAt + 30 > bytes.length || view.getUint32(localAt, true) !== 0x04034b50) throw new Error("the zip file is damaged");
       const start = localAt + 30 + view.getUint16(localAt + 26, true) + view.getUint16(localAt + 28, true);
