@@ -62,8 +62,16 @@ async function openPage(context, query = "") {
 
 const until = (page, fn, arg, timeout = 20000) => page.waitForFunction(fn, arg, { timeout, polling: 50 });
 
-// A key held long enough for the game's polling to see it.
-const tap = (page, key) => page.keyboard.press(key, { delay: 80 });
+// A key held until the program has taken it and polled twice more, so a program that
+// reads held keys between its polls sees it, however busy the machine.
+async function tap(page, key) {
+  const taken = await page.evaluate(() => window.brannoch.eventsTaken);
+  await page.keyboard.down(key);
+  await until(page, (n) => window.brannoch.eventsTaken > n || window.brannoch.state !== "running", taken);
+  const polls = await page.evaluate(() => window.brannoch.polls);
+  await until(page, (n) => window.brannoch.polls >= n + 2 || window.brannoch.state !== "running", polls);
+  await page.keyboard.up(key);
+}
 
 async function typeSlowly(page, text) {
   for (const key of text) await tap(page, key);

@@ -23,6 +23,7 @@
   const api = {
     state: "loading", program: null, frames: 0, presents: [], trace: [], titles: [], log: [], output: [],
     shots: [], messages: [],
+    eventsTaken: 0, polls: 0, // what the programs took of the page's events, and their polls
     music: { key: null, starts: 0 }, // the song playing (its rendered file's name) and the plays asked for
   };
   window.brannoch = api;
@@ -546,7 +547,12 @@
       },
       waitUntil: (deadline) => (run.dead ? new Promise(() => {}) : pacing.waitUntil(deadline)),
       waitForInput: (ms) => (run.dead ? new Promise(() => {}) : input.wait(ms)),
-      nextEvent: () => (run.dead ? 0 : input.next()),
+      nextEvent() {
+        const event = run.dead ? 0 : input.next();
+        if (event) api.eventsTaken++;
+        else api.polls++;
+        return event;
+      },
       setTitle(line) {
         if (run.dead) return;
         document.title = line ? `Brannoch - ${run.name} - ${line}` : `Brannoch - ${run.name}`;
