@@ -28,7 +28,8 @@ for tool in tools/build_game tools/check_level tools/web/render_music; do
   [ -x "$host/$tool" ] || { echo "$host/$tool is missing: build the host tools first" >&2; exit 1; }
 done
 
-emcmake cmake -S web -B build/web/cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+cmake -S web -B build/web/cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/web/cmake -j"$jobs"
 
 next=build/web/site.next

@@ -3,6 +3,7 @@
 // run unchanged: every present, poll and pause yields to the browser (Asyncify), and the
 // page does what a window's system would (web/page/brannoch.js).
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -173,8 +174,19 @@ void webAudioStop(Pc& pc) {
 
 void webTitleLine(Pc&, std::string_view line) { webHostSetTitle(std::string(line).c_str()); }
 
+// Program replacement: the page starts the next program in this tab, with the same
+// arguments and environment (its place in the chain included), as an exec would.
+void webStartProgram(Pc&, const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{program.c_str()};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    webHostReplace(program.c_str(), argv.data(), environ);
+    std::fprintf(stderr, "%s: not a program of this page\n", program.c_str());
+}
+
 const Face WEB_FACE = {
-    "web", false, webOpen, webClose, webPresent, webPollInput, webPace, webAudioStart, webAudioStop, webTitleLine,
+    "web",        false,        webOpen,      webClose,        webPresent, webPollInput, webPace,
+    webAudioStart, webAudioStop, webTitleLine, webStartProgram,
 };
 
 }  // namespace
