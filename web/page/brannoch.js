@@ -21,8 +21,9 @@
 
   const $ = (id) => document.getElementById(id);
   const api = {
-    state: "loading", program: null, frames: 0, presents: [], trace: [], titles: [], log: [], output: [],
+    state: "loading", program: null, frames: 0, trace: [], titles: [], log: [], output: [],
     shots: [], messages: [],
+    traceTimes: [], // when each trace line came, on the page's clock
     eventsTaken: 0, polls: 0, // what the programs took of the page's events, and their polls
     music: { key: null, starts: 0 }, // the song playing (its rendered file's name) and the plays asked for
   };
@@ -525,11 +526,12 @@
 
   let current = null;
 
-  function lineCollector(list) {
+  function lineCollector(list, times) {
     let line = [];
     return (byte) => {
       if (byte === 10) {
         list.push(new TextDecoder().decode(new Uint8Array(line)));
+        if (times) times.push(performance.now());
         line = [];
       } else if (byte !== null && byte !== undefined) {
         line.push(byte);
@@ -543,7 +545,6 @@
         if (run.dead) return;
         screen.present(pixels, width, height);
         api.frames++;
-        if (api.recordPresents) api.presents.push(performance.now());
       },
       waitUntil: (deadline) => (run.dead ? new Promise(() => {}) : pacing.waitUntil(deadline)),
       waitForInput: (ms) => (run.dead ? new Promise(() => {}) : input.wait(ms)),
@@ -635,7 +636,7 @@
             run.module = m;
             for (const [key, value] of Object.entries(env)) m.ENV[key] = value;
             for (const [device, list] of Object.entries(DEVICES))
-              m.FS.createDevice("/dev", device, null, lineCollector(api[list]));
+              m.FS.createDevice("/dev", device, null, lineCollector(api[list], list === "trace" && api.traceTimes));
             mountFolder(m);
           },
         ],

@@ -1,0 +1,120 @@
+// The web face's cost, measured by hand (bench/web/run.sh), not a test:
+// 1. a frame of the game in the page against the same frame in the native headless face,
+//    both over 2000 frames of the demo's first room, by the clock of the page and of this
+//    script; the page runs unpaced (BRANNOCH_FPS=1000000), so every frame still yields to
+//    the browser once, as the face always does;
+// 2. the CPU the browser's renderer (and its GPU process) spends on an idle title screen.
+//   BRANNOCH_SITE, BRANNOCH_ENGINE (the native engine), NODE_PATH (playwright-core)
+"use strict";
+
+const { spawn, spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+const SITE = process.env.BRANNOCH_SITE;
+const ENGINE = process.env.BRANNOCH_ENGINE;
+const FRAMES = 2000;
+const RUNS = 3;
+
+function nativeSeconds(frames) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "brannoch-bench-"));
+  fs.cpSync(path.join(SITE, "seed"), folder, { recursive: true });
+  const start = process.hrtime.bigint();
+  const run = spawnSync(ENGINE, [], {
+    cwd: folder,
+    env: { ...process.env, BRANNOCH_VIDEO: "headless", BRANNOCH_SEED: "1", BRANNOCH_MAX_FRAMES: String(frames) },
+  });
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  fs.rmSync(folder, { recursive: true, force: true });
+  if (run.status !== 0) throw new Error(`the native engine failed: ${run.stderr}`);
+  return seconds;
+}
+
+// Per frame, without the start-up: the run of FRAMES + 1 frames less the run of one.
+function nativeFrameMs() {
+  const costs = [];
+  for (let i = 0; i < RUNS; i++) costs.push(((nativeSeconds(FRAMES + 1) - nativeSeconds(1)) * 1000) / FRAMES);
+  return Math.min(...costs);
+}
+
+async function pageFrameMs(browser, base) {
+  const costs = [];
+  for (let i = 0; i < RUNS; i++) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${base}?program=engine&BRANNOCH_SEED=1&BRANNOCH_FPS=1000000&BRANNOCH_MAX_FRAMES=${FRAMES + 1}` +
+                    "&BRANNOCH_TRACE=/dev/brannoch-trace");
+    await page.waitForFunction(() => window.brannoch.state === "ended", null, { timeout: 120000 });
+    const times = await page.evaluate(() => window.brannoch.traceTimes);
+    costs.push((times[FRAMES] - times[0]) / FRAMES);
+    await context.close();
+  }
+  return Math.min(...costs);
+}
+
+function cpuTicks(pid) {
+  const fields = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+  return Number(fields[11]) + Number(fields[12]); // utime + stime
+}
+
+function browserProcesses(rootPid) {
+  const found = { renderer: [], gpu: [] };
+  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      if (!cmd.includes("chromium")) continue;
+      const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");
+      if (!status.includes("\n")) continue;
+      if (cmd.includes("--type=renderer")) found.renderer.push(pid);
+      else if (cmd.includes("--type=gpu-process")) found.gpu.push(pid);
+    } catch (_) {}
+  }
+  return found;
+}
+
+async function idleTitleCpu(browser, base) {
+  const context = await browser.newContext();
+  const page = await context.newPage({ viewport: { width: 1000, height: 800 } });
+  await page.goto(base);
+  await page.waitForFunction(() => window.brannoch.state === "running");
+  await page.waitForTimeout(3000);
+  const processes = browserProcesses();
+  const seconds = 10;
+  const before = {};
+  for (const pid of [...processes.renderer, ...processes.gpu]) before[pid] = cpuTicks(pid);
+  await page.waitForTimeout(seconds * 1000);
+  const hz = 100; // USER_HZ
+  const share = (pids) => pids.reduce((sum, pid) => sum + (cpuTicks(pid) - before[pid]), 0) / hz / seconds;
+  const frames = await page.evaluate(() => window.brannoch.frames);
+  await context.close();
+  return { renderer: share(processes.renderer), gpu: share(processes.gpu), frames };
+}
+
+(async () => {
+  const server = spawn(process.execPath, [path.join(__dirname, "..", "..", "web", "serve.mjs"), SITE, "0"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const base = await new Promise((resolve) =>
+    server.stdout.on("data", (chunk) => {
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
+      if (found) resolve(found[0]);
+    }),
+  );
+  const args = ["--headless=new", "--autoplay-policy=no-user-gesture-required", "--mute-audio"];
+  if (process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args });
+  try {
+    const native = nativeFrameMs();
+    const web = await pageFrameMs(browser, base);
+    console.log(`frame of the game, best of ${RUNS} runs of ${FRAMES} frames:`);
+    console.log(`  native headless ${native.toFixed(4)} ms, in the page ${web.toFixed(4)} ms: ${(web / native).toFixed(2)} x`);
+    const idle = await idleTitleCpu(browser, base);
+    console.log(`idle title screen over 10 s: renderer ${(idle.renderer * 100).toFixed(1)} % of a core, ` +
+                `GPU process ${(idle.gpu * 100).toFixed(1)} %`);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+})();
