@@ -37,9 +37,22 @@ void appendPage(std::string& out, const ogg_page& page) {
 }  // namespace
 
 struct MusicRenderer {
+    std::string soundfont;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
 };
+
+namespace {
+
+// A synth renders a song a little differently after another one, so every song gets a
+// fresh one: the same song always gives the same bytes, whatever came before it.
+bool freshSynth(MusicRenderer& renderer) {
+    if (renderer.synth) delete_fluid_synth(renderer.synth);
+    renderer.synth = new_fluid_synth(renderer.settings);
+    return renderer.synth && loadSoundfont(renderer.synth, renderer.soundfont);
+}
+
+}  // namespace
 
 void MusicRendererDeleter::operator()(MusicRenderer* renderer) const {
     if (!renderer) return;
@@ -64,12 +77,8 @@ MusicRendererPtr openMusicRenderer(const std::string& soundfont, std::string& er
     fluid_settings_setint(renderer->settings, "synth.lock-memory", 0);
     fluid_settings_setint(renderer->settings, "synth.reverb.active", 0);
     fluid_settings_setint(renderer->settings, "synth.chorus.active", 0);
-    renderer->synth = new_fluid_synth(renderer->settings);
-    if (!renderer->synth) {
-        error = "FluidSynth cannot start";
-        return nullptr;
-    }
-    if (!loadSoundfont(renderer->synth, soundfont)) {
+    renderer->soundfont = soundfont;
+    if (!freshSynth(*renderer)) {
         error = soundfont.empty() ? "no General MIDI soundfont found (set BRANNOCH_SOUNDFONT to a .sf2 file)"
                                   : "soundfont \"" + soundfont + "\" cannot be loaded";
         return nullptr;
@@ -80,7 +89,7 @@ MusicRendererPtr openMusicRenderer(const std::string& soundfont, std::string& er
 std::vector<float> renderSong(MusicRenderer& renderer, const std::string& midiBytes, double maxSeconds) {
     std::vector<float> out;
     if (midiBytes.size() < 4 || midiBytes.compare(0, 4, "MThd") != 0) return out;
-    fluid_synth_system_reset(renderer.synth);
+    if (!freshSynth(renderer)) return out;
     fluid_player_t* player = new_fluid_player(renderer.synth);
     if (!player) return out;
     if (fluid_player_add_mem(player, midiBytes.data(), midiBytes.size()) != FLUID_OK ||
@@ -107,9 +116,6 @@ std::vector<float> renderSong(MusicRenderer& renderer, const std::string& midiBy
     const bool unreadable = fluid_player_get_total_ticks(player) <= 0;
     fluid_player_stop(player);
     delete_fluid_player(player);
-    fluid_synth_all_sounds_off(renderer.synth, -1);
-    for (int i = 0; i < 2; ++i)
-        fluid_synth_write_float(renderer.synth, BLOCK, left.data(), 0, 1, right.data(), 0, 1);
     if (unreadable) out.clear();
     return out;
 }
