@@ -20,4 +20,4 @@ fi
 export NODE_PATH=$source/$npm_dir/node_modules
 export BRANNOCH_SITE=$source/build/web/site
 export BRANNOCH_QVINTRO=$native/intro/QVintro
-exec node --test --test-reporter=spec tests/web/browser_test.cjs
+exec node --test tests/web/browser_test.cjs
