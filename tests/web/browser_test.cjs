@@ -17,6 +17,8 @@ const { chromium } = require("playwright-core");
 const SITE = process.env.BRANNOCH_SITE;
 const QVINTRO = process.env.BRANNOCH_QVINTRO;
 const SERVER = path.join(__dirname, "..", "..", "web", "serve.mjs");
+// A page that stops answering fails its test instead of holding the suite.
+const SCENARIO = { timeout: 180000 };
 
 let server;
 let base;
@@ -133,7 +135,7 @@ async function endedAtFrameLimit(page) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
-test("the title screen appears as the headless face draws it, and its music sounds", async () => {
+test("the title screen appears as the headless face draws it, and its music sounds", SCENARIO, async () => {
   const context = await browser.newContext();
   try {
     const frame = 60;
@@ -161,7 +163,7 @@ test("the title screen appears as the headless face draws it, and its music soun
   }
 });
 
-test("P starts the game, the keys move the player into the next room, Q and y end it", async () => {
+test("P starts the game, the keys move the player into the next room, Q and y end it", SCENARIO, async () => {
   const context = await browser.newContext();
   try {
     const page = await openPage(context, "?BRANNOCH_SEED=1&BRANNOCH_TRACE=/dev/brannoch-trace");
@@ -187,7 +189,7 @@ test("P starts the game, the keys move the player into the next room, Q and y en
   }
 });
 
-test("a game over comes back to the title, and after a reload the ticker shows the new score", async () => {
+test("a game over comes back to the title, and after a reload the ticker shows the new score", SCENARIO, async () => {
   const context = await browser.newContext();
   try {
     const page = await openPage(context, "?BRANNOCH_SEED=3&BRANNOCH_TRACE=/dev/brannoch-trace");
@@ -231,7 +233,7 @@ test("a game over comes back to the title, and after a reload the ticker shows t
   }
 });
 
-test("the editor opens, places a block and saves the room into the folder", async () => {
+test("the editor opens, places a block and saves the room into the folder", SCENARIO, async () => {
   const context = await browser.newContext();
   try {
     const page = await openPage(context, "?program=room");
@@ -255,7 +257,7 @@ test("the editor opens, places a block and saves the room into the folder", asyn
   }
 });
 
-test("the folder goes out as a zip, and a level comes in as one only when the checker passes it", async () => {
+test("the folder goes out as a zip, and a level comes in as one only when the checker passes it", SCENARIO, async () => {
   const context = await browser.newContext();
   try {
     const page = await openPage(context, "?BRANNOCH_TRACE=/dev/brannoch-trace");
