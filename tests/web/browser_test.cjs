@@ -257,6 +257,43 @@ test("the editor opens, places a block and saves the room into the folder", SCEN
   }
 });
 
+// The title rewrites hiscore.dat as it starts, safely: a pending file, its fsync, a rename.
+// IndexedDB must only ever get the whole file, whatever the page does meanwhile; and a
+// folder that cannot be opened is said at once rather than waited on.
+test("the game folder in the browser keeps only whole files, and one that cannot be opened fails at once", SCENARIO, async () => {
+  const context = await browser.newContext();
+  try {
+    await context.addInitScript(() => {
+      window.storedNames = [];
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        window.storedNames.push(String(key));
+        return put.call(this, value, key);
+      };
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...args) {
+        if (window.refuseFolders) throw new DOMException("refused by the test", "UnknownError");
+        return open.apply(this, args);
+      };
+    });
+    const page = await openPage(context);
+    await until(page, () => window.brannoch.state === "running");
+    // The page reads the folder while the title is writing its table.
+    const names = await page.evaluate(async () => (await BrannochZip.readZip(await (await window.brannoch.downloadFolder()).arrayBuffer())).map((f) => f.name));
+    // Stored by the seed, then as the title wrote it.
+    await until(page, () => window.storedNames.filter((n) => n === "/game/hiscore.dat").length >= 2);
+    const stored = await page.evaluate(() => window.storedNames);
+    assert.deepEqual(stored.filter((n) => /\.part$/i.test(n)), [], "a pending file reached IndexedDB");
+    assert.deepEqual(names.filter((n) => /\.part$/i.test(n)), [], "a pending file went into the zip");
+
+    await page.evaluate(() => (window.refuseFolders = true));
+    const refused = await page.evaluate(() => window.brannoch.downloadFolder().then(() => "downloaded", (error) => error.message));
+    assert.match(refused, /game folder cannot be opened.*refused by the test/);
+  } finally {
+    await context.close();
+  }
+});
+
 test("the folder goes out as a zip, and a level comes in as one only when the checker passes it", SCENARIO, async () => {
   const context = await browser.newContext();
   try {

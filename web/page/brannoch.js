@@ -416,11 +416,16 @@
   };
 
   // ---- the game folder -----------------------------------------------------------------------
+  // Every sync of a game folder with IndexedDB, of whichever module, waits for the one
+  // before: IDBFS lists the stored files in one transaction and reads them in the next, so
+  // another module's sync in between could take away a file it has listed.
+  let folderSyncs = Promise.resolve();
   function syncFolder(m, populate) {
-    m.brannochSync = (m.brannochSync || Promise.resolve()).then(
-      () => new Promise((resolve, reject) => m.FS.syncfs(populate, (error) => (error ? reject(error) : resolve()))),
+    const sync = folderSyncs.then(
+      () => new Promise((resolve, reject) => m.brannochSyncfs(m.brannochMount, populate, (error) => (error ? reject(error) : resolve()))),
     );
-    return m.brannochSync;
+    folderSyncs = sync.catch(() => {});
+    return sync;
   }
 
   // The files under root, and its empty folders with a slash after them, by name.
@@ -481,29 +486,50 @@
   }
 
   // Mounts the game folder, fills it from IndexedDB and, on a first visit, from the demo.
-  function mountFolder(m) {
-    const { FS } = m;
+  // run: the program the module runs, if any. The promise fails when the folder cannot be
+  // had; the module then never starts.
+  function mountFolder(m, run = null) {
+    const { FS, IDBFS } = m;
     FS.mkdir(GAME);
-    FS.mount(m.IDBFS, {}, GAME);
+    m.brannochMount = FS.mount(IDBFS, {}, GAME).mount;
     FS.chdir(GAME);
+    // A program's fsync (every safe write of a file does one, before its rename and after)
+    // would sync the folder there and then, in the middle of the write, and yield to the
+    // page, which could then copy a half-written folder. The fsync returns at once instead;
+    // the sync comes at the program's next turn to the page, between its steps.
+    m.brannochSyncfs = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, callback) => {
+      if (!populate) folderWritten(run);
+      callback(null);
+    };
     m.addRunDependency("game folder");
-    syncFolder(m, true)
+    return syncFolder(m, true)
       .then(() => (FS.analyzePath(`${GAME}/${SEEDED_MARK}`).exists ? null : seedFolder(m)))
-      .then(() => m.removeRunDependency("game folder"))
-      .catch((error) => {
-        say(`The game folder cannot be opened: ${error.message || error}`, "error");
-        setState("failed");
-      });
+      .then(() => m.removeRunDependency("game folder"));
+  }
+
+  function folderWritten(run) {
+    if (!run || run.dead || run.syncDue) return;
+    run.syncDue = true;
+    setTimeout(() => {
+      run.syncDue = false;
+      if (!run.dead) syncFolder(run.module, false).catch((error) => say(`The game folder could not be saved: ${error.message || error}`, "error"));
+    }, 0);
   }
 
   // A module of the level checker, used also as a plain view of the game folder.
   async function openFolderTool(extra = {}) {
     await loadScript("check_level");
-    return window.Brannoch_check_level({
-      locateFile: (path) => path,
-      preRun: [(m) => mountFolder(m)],
-      ...extra,
-    });
+    let failed;
+    const folderFailed = new Promise((_, reject) => (failed = reject));
+    return Promise.race([
+      window.Brannoch_check_level({
+        locateFile: (path) => path,
+        preRun: [(m) => mountFolder(m).catch((error) => failed(new Error(`the game folder cannot be opened: ${error.message || error}`)))],
+        ...extra,
+      }),
+      folderFailed,
+    ]);
   }
 
   // ---- programs ------------------------------------------------------------------------------
@@ -610,7 +636,7 @@
   }
 
   async function startProgram(name, args = [], env = {}) {
-    const run = { name, dead: false, closed: false, next: null, audio: 0, module: null };
+    const run = { name, dead: false, closed: false, next: null, audio: 0, module: null, syncDue: false };
     current = run;
     api.program = name;
     api.frames = 0;
@@ -637,7 +663,11 @@
             for (const [key, value] of Object.entries(env)) m.ENV[key] = value;
             for (const [device, list] of Object.entries(DEVICES))
               m.FS.createDevice("/dev", device, null, lineCollector(api[list], list === "trace" && api.traceTimes));
-            mountFolder(m);
+            mountFolder(m, run).catch((error) => {
+              if (current !== run) return;
+              say(`The game folder cannot be opened: ${error.message || error}`, "error");
+              setState("failed");
+            });
           },
         ],
         onRuntimeInitialized: () => {
