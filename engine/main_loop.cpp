@@ -1,5 +1,7 @@
 #include "engine/main_loop.h"
 
+#include <algorithm>
+
 #include "engine/baddies.h"
 #include "engine/drawing.h"
 #include "engine/game.h"
@@ -16,6 +18,13 @@ namespace {
 // Between batches of the delay the timer event gets its turn.
 constexpr int PACING_BATCH = 4096;
 
+// One batch of the delay's count. It calls nothing, and stays a function of its own: a
+// build that can stop the program at any call that may wait (the browser's) then keeps
+// that bookkeeping out of the counting.
+[[gnu::noinline]] void countPacing(Game& game, int from, int to) {
+    for (int i = from; i <= to; ++i) game.pacingCounter = i;
+}
+
 }  // namespace
 
 int pacingCount(int32_t timerValue) {
@@ -25,9 +34,10 @@ int pacingCount(int32_t timerValue) {
 
 void runPacingDelay(Game& game) {
     const int count = pacingCount(game.timerValue);
-    for (int i = 1; i <= count; ++i) {
-        game.pacingCounter = i;
-        if (i % PACING_BATCH == 0) serviceEvents(game.pc);
+    for (int from = 1; from <= count; from += PACING_BATCH) {
+        const int to = std::min(count, from + PACING_BATCH - 1);
+        countPacing(game, from, to);
+        if (to % PACING_BATCH == 0) serviceEvents(game.pc);
     }
 }
 

@@ -1,9 +1,12 @@
 // The web face's cost, measured by hand (bench/web/run.sh), not a test:
 // 1. a frame of the game in the page against the same frame in the native headless face,
-//    both over 2000 frames of the demo's first room, by the clock of the page and of this
-//    script; the page runs unpaced (BRANNOCH_FPS=1000000), so every frame still yields to
-//    the browser once, as the face always does;
-// 2. the CPU the browser's renderer (and its GPU process) spends on an idle title screen.
+//    both over the same 2000 frames of the demo's first room (after 1000 frames of
+//    warming up, as the page's compiler needs them), the page by its clock between the
+//    trace lines of those frames, the native face by the time of whole runs; each the
+//    median of several runs. The page runs unpaced (BRANNOCH_FPS=1000000), as the
+//    native face does, and both write the trace;
+// 2. the CPU the browser's renderer (and its GPU process) spends on an idle title screen,
+//    and how often its picture changes.
 //   BRANNOCH_SITE, BRANNOCH_ENGINE (the native engine), NODE_PATH (playwright-core)
 "use strict";
 
@@ -15,16 +18,19 @@ const { chromium } = require("playwright-core");
 
 const SITE = process.env.BRANNOCH_SITE;
 const ENGINE = process.env.BRANNOCH_ENGINE;
+const WARM_UP = 1000;
 const FRAMES = 2000;
-const RUNS = 3;
+const RUNS = 5;
 
 function nativeSeconds(frames) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "brannoch-bench-"));
   fs.cpSync(path.join(SITE, "seed"), folder, { recursive: true });
   const start = process.hrtime.bigint();
+  // Its trace written as the page's is, a line a frame.
   const run = spawnSync(ENGINE, [], {
     cwd: folder,
-    env: { ...process.env, BRANNOCH_VIDEO: "headless", BRANNOCH_SEED: "1", BRANNOCH_MAX_FRAMES: String(frames) },
+    env: { ...process.env, BRANNOCH_VIDEO: "headless", BRANNOCH_SEED: "1", BRANNOCH_MAX_FRAMES: String(frames),
+           BRANNOCH_TRACE: path.join(folder, "trace.txt") },
   });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   fs.rmSync(folder, { recursive: true, force: true });
@@ -32,11 +38,18 @@ function nativeSeconds(frames) {
   return seconds;
 }
 
-// Per frame, without the start-up: the run of FRAMES + 1 frames less the run of one.
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Per frame: the run to the last measured frame less the run to the first, each the median
+// of several runs (a start-up varies by more than 2000 frames take).
 function nativeFrameMs() {
-  const costs = [];
-  for (let i = 0; i < RUNS; i++) costs.push(((nativeSeconds(FRAMES + 1) - nativeSeconds(1)) * 1000) / FRAMES);
-  return Math.min(...costs);
+  const long = [];
+  const short = [];
+  for (let i = 0; i < 3 * RUNS; i++) {
+    long.push(nativeSeconds(WARM_UP + FRAMES + 1));
+    short.push(nativeSeconds(WARM_UP + 1));
+  }
+  return ((median(long) - median(short)) * 1000) / FRAMES;
 }
 
 async function pageFrameMs(browser, base) {
@@ -44,19 +57,24 @@ async function pageFrameMs(browser, base) {
   for (let i = 0; i < RUNS; i++) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    await page.goto(`${base}?program=engine&BRANNOCH_SEED=1&BRANNOCH_FPS=1000000&BRANNOCH_MAX_FRAMES=${FRAMES + 1}` +
+    await page.goto(`${base}?program=engine&BRANNOCH_SEED=1&BRANNOCH_FPS=1000000&BRANNOCH_MAX_FRAMES=${WARM_UP + FRAMES + 1}` +
                     "&BRANNOCH_TRACE=/dev/brannoch-trace");
     await page.waitForFunction(() => window.brannoch.state === "ended", null, { timeout: 120000 });
     const times = await page.evaluate(() => window.brannoch.traceTimes);
-    costs.push((times[FRAMES] - times[0]) / FRAMES);
+    costs.push((times[WARM_UP + FRAMES] - times[WARM_UP]) / FRAMES);
     await context.close();
   }
-  return Math.min(...costs);
+  return median(costs);
 }
 
+// null for a process that has ended.
 function cpuTicks(pid) {
-  const fields = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
-  return Number(fields[11]) + Number(fields[12]); // utime + stime
+  try {
+    const fields = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+    return Number(fields[11]) + Number(fields[12]); // utime + stime
+  } catch (_) {
+    return null;
+  }
 }
 
 function browserProcesses(rootPid) {
@@ -84,10 +102,13 @@ async function idleTitleCpu(browser, base) {
   const seconds = 10;
   const before = {};
   for (const pid of [...processes.renderer, ...processes.gpu]) before[pid] = cpuTicks(pid);
+  const framesBefore = await page.evaluate(() => window.brannoch.frames);
   await page.waitForTimeout(seconds * 1000);
   const hz = 100; // USER_HZ
-  const share = (pids) => pids.reduce((sum, pid) => sum + (cpuTicks(pid) - before[pid]), 0) / hz / seconds;
-  const frames = await page.evaluate(() => window.brannoch.frames);
+  // Only processes there all along: those of the contexts before end meanwhile.
+  const share = (pids) =>
+    pids.reduce((sum, pid) => (before[pid] === null || cpuTicks(pid) === null ? sum : sum + cpuTicks(pid) - before[pid]), 0) / hz / seconds;
+  const frames = (await page.evaluate(() => window.brannoch.frames)) - framesBefore;
   await context.close();
   return { renderer: share(processes.renderer), gpu: share(processes.gpu), frames };
 }
@@ -108,11 +129,11 @@ async function idleTitleCpu(browser, base) {
   try {
     const native = nativeFrameMs();
     const web = await pageFrameMs(browser, base);
-    console.log(`frame of the game, best of ${RUNS} runs of ${FRAMES} frames:`);
+    console.log(`frame of the game, median of ${RUNS} runs of ${FRAMES} frames after ${WARM_UP}:`);
     console.log(`  native headless ${native.toFixed(4)} ms, in the page ${web.toFixed(4)} ms: ${(web / native).toFixed(2)} x`);
     const idle = await idleTitleCpu(browser, base);
     console.log(`idle title screen over 10 s: renderer ${(idle.renderer * 100).toFixed(1)} % of a core, ` +
-                `GPU process ${(idle.gpu * 100).toFixed(1)} %`);
+                `GPU process ${(idle.gpu * 100).toFixed(1)} %, ${(idle.frames / 10).toFixed(0)} pictures a second`);
   } finally {
     await browser.close();
     server.kill();

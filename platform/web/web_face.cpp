@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,36 +18,92 @@
 
 namespace {
 
-// A program that polls without showing frames still lets the page breathe this often.
-inline constexpr double YIELD_INTERVAL_MS = 10;
+// A program running ahead of the clock (nothing to wait for) still lets the page have its
+// animation frame, and with it the picture, about this often; one that only polls, a
+// little less often.
+inline constexpr double FRAME_YIELD_MS = 15;
+inline constexpr double POLL_YIELD_MS = 50;
+// How often a program that presents faster than the display shows keeps its picture for
+// the page: the frames in between are never seen.
+inline constexpr double KEEP_INTERVAL_MS = 4;
+inline constexpr double SHORTEST_WAIT_MS = 1;
+
+// The picture the page shows next: a copy of the screen as a present showed it, so the
+// program may draw its next frame before the page gets round to it.
+struct KeptPicture {
+    std::vector<uint8_t> screen = std::vector<uint8_t>(SCREEN_BYTES, 0);
+    Palette palette{};
+    uint8_t pixelMask = 255;
+    uint32_t paletteVersion = 0;
+    bool textMode = false;
+    std::array<uint8_t, TEXT_SCREEN_COLUMNS * TEXT_SCREEN_ROWS> textCells{};
+    uint32_t textVersion = 0;
+    bool paused = false;
+    bool valid = false;
+
+    ScreenView view() const {
+        ScreenView v;
+        v.pixels = screen.data();
+        v.palette = &palette;
+        v.pixelMask = pixelMask;
+        v.paletteVersion = paletteVersion;
+        v.textMode = textMode;
+        v.textCells = textCells.data();
+        v.textVersion = textVersion;
+        v.paused = paused;
+        return v;
+    }
+};
 
 struct WebFace : FaceState {
     double lastYieldMs = 0;
-    bool yieldedSincePresent = false;
+    double lastKeptMs = -1e9;
     bool audioStarted = false;
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(static_cast<size_t>(TEXT_SCREEN_WIDTH) * TEXT_SCREEN_HEIGHT);
-    // What the page shows now, so an unchanged frame is not sent again.
-    std::vector<uint8_t> shownScreen = std::vector<uint8_t>(SCREEN_BYTES, 0);
-    uint32_t shownPaletteVersion = 0;
-    uint32_t shownTextVersion = 0;
-    bool shownValid = false;
-    bool shownTextMode = false;
-    bool shownPaused = false;
+    // The last present, whose screen is the PC's own (it changes as the program draws on).
+    ScreenView presented;
+    bool presentedSinceKept = false;
+    KeptPicture kept;
+    std::vector<uint32_t> rgba = std::vector<uint32_t>(static_cast<size_t>(TEXT_SCREEN_WIDTH) * TEXT_SCREEN_HEIGHT);
 };
 
 WebFace* stateOf(Pc& pc) { return static_cast<WebFace*>(faceState(pc).get()); }
 
-void yieldUntil(WebFace& face, double deadlineMs) {
-    webHostWaitUntil(deadlineMs);
-    face.lastYieldMs = emscripten_get_now();
-    face.yieldedSincePresent = true;
+bool sameAsKept(const KeptPicture& kept, const ScreenView& view) {
+    if (!kept.valid || kept.textMode != view.textMode || kept.paused != view.paused) return false;
+    if (view.textMode) return kept.textVersion == view.textVersion;
+    return kept.paletteVersion == view.paletteVersion && kept.pixelMask == view.pixelMask &&
+           std::memcmp(kept.screen.data(), view.pixels, SCREEN_BYTES) == 0;
 }
 
-bool unchanged(const WebFace& face, const ScreenView& view) {
-    if (!face.shownValid || face.shownTextMode != view.textMode || face.shownPaused != view.paused) return false;
-    if (view.textMode) return face.shownTextVersion == view.textVersion;
-    return face.shownPaletteVersion == view.paletteVersion &&
-           std::memcmp(face.shownScreen.data(), view.pixels, SCREEN_BYTES) == 0;
+// Keeps the last present's picture; the page is told only when it differs from the one
+// kept before, and draws it at its next animation frame (webPicture).
+void keepPresented(WebFace& face) {
+    if (!face.presentedSinceKept) return;
+    face.presentedSinceKept = false;
+    face.lastKeptMs = emscripten_get_now();
+    const ScreenView& view = face.presented;
+    if (sameAsKept(face.kept, view)) return;
+    KeptPicture& kept = face.kept;
+    kept.valid = true;
+    kept.textMode = view.textMode;
+    kept.paused = view.paused;
+    kept.textVersion = view.textVersion;
+    kept.paletteVersion = view.paletteVersion;
+    kept.pixelMask = view.pixelMask;
+    if (view.textMode) {
+        std::memcpy(kept.textCells.data(), view.textCells, kept.textCells.size());
+    } else {
+        std::memcpy(kept.screen.data(), view.pixels, SCREEN_BYTES);
+        kept.palette = *view.palette;
+    }
+    webHostPictureChanged(&face, viewWidth(view), viewHeight(view));
+}
+
+// The page's turn: the picture goes with it when the program is between frames.
+void yieldUntil(WebFace& face, double deadlineMs, bool betweenFrames) {
+    if (betweenFrames) keepPresented(face);
+    webHostWaitUntil(deadlineMs);
+    face.lastYieldMs = emscripten_get_now();
 }
 
 FaceOpening webOpen(Pc& pc) {
@@ -57,26 +114,21 @@ FaceOpening webOpen(Pc& pc) {
 }
 
 void webClose(Pc& pc) {
-    faceState(pc).reset();
+    // The last frame stays on the page after the program.
+    if (WebFace* face = stateOf(pc)) keepPresented(*face);
     webHostClosed();
+    faceState(pc).reset();
 }
 
 void webPresent(Pc& pc, const ScreenView& view) {
     WebFace* face = stateOf(pc);
     if (!face) return;
-    if (!unchanged(*face, view)) {
-        face->shownValid = true;
-        face->shownTextMode = view.textMode;
-        face->shownPaused = view.paused;
-        face->shownTextVersion = view.textVersion;
-        face->shownPaletteVersion = view.paletteVersion;
-        if (!view.textMode) std::memcpy(face->shownScreen.data(), view.pixels, SCREEN_BYTES);
-        expandView(view, face->pixels.data(), PixelOrder::RGBA_BYTES);
-        webHostPresent(reinterpret_cast<const uint8_t*>(face->pixels.data()), viewWidth(view), viewHeight(view));
-    }
-    // A frame that came late was not paced: the page still gets its turn.
-    if (!face->yieldedSincePresent) yieldUntil(*face, 0);
-    face->yieldedSincePresent = false;
+    face->presented = view;
+    face->presentedSinceKept = true;
+    const double now = emscripten_get_now();
+    // A frame that came late or unpaced was not waited for: the page still gets its turn.
+    if (now - face->lastYieldMs >= FRAME_YIELD_MS) yieldUntil(*face, 0, true);
+    else if (now - face->lastKeptMs >= KEEP_INTERVAL_MS) keepPresented(*face);
 }
 
 // The screenshot button: the core's numbered screenshot, which the page then offers.
@@ -114,7 +166,8 @@ std::string utf8Of(unsigned code) {
 void webPollInput(Pc& pc) {
     WebFace* face = stateOf(pc);
     if (!face) return;
-    if (emscripten_get_now() - face->lastYieldMs >= YIELD_INTERVAL_MS) yieldUntil(*face, 0);
+    // Between a program's steps, perhaps half-way through drawing a frame: no picture.
+    if (emscripten_get_now() - face->lastYieldMs >= POLL_YIELD_MS) yieldUntil(*face, 0, false);
     for (int event; (event = webHostNextEvent()) != 0;) {
         const int kind = event & 0xFF, code = (event >> 8) & 0xFFFF, flags = (event >> 24) & 0xFF;
         switch (kind) {
@@ -155,7 +208,13 @@ void webPollInput(Pc& pc) {
 }
 
 void webPace(Pc& pc, double seconds) {
-    if (WebFace* face = stateOf(pc)) yieldUntil(*face, emscripten_get_now() + (seconds > 0 ? seconds * 1000.0 : 0));
+    WebFace* face = stateOf(pc);
+    if (!face) return;
+    const double now = emscripten_get_now(), ms = seconds > 0 ? seconds * 1000.0 : 0;
+    // Less than the page's clock can tell apart (it moves in steps of a tenth of a
+    // millisecond or so): a program running that close to its clock goes straight on.
+    if (ms < SHORTEST_WAIT_MS && now - face->lastYieldMs < FRAME_YIELD_MS) return;
+    yieldUntil(*face, now + ms, true);
 }
 
 bool webAudioStart(Pc& pc, Audio& audio) {
@@ -192,6 +251,13 @@ const Face WEB_FACE = {
 }  // namespace
 
 const Face* windowFace() { return &WEB_FACE; }
+
+// The kept picture in RGBA for the page's canvas (viewWidth x viewHeight of it).
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* webPicture(void* faceState) {
+    WebFace& face = *static_cast<WebFace*>(faceState);
+    expandView(face.kept.view(), face.rgba.data(), PixelOrder::RGBA_BYTES);
+    return reinterpret_cast<const uint8_t*>(face.rgba.data());
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void webRenderAudio(Audio* audio, int16_t* interleaved, int frames) {
     if (audio) renderAudio(*audio, interleaved, frames);

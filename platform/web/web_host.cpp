@@ -4,8 +4,8 @@
 
 #include <emscripten.h>
 
-EM_JS(void, webHostPresent, (const uint8_t* rgba, int width, int height), {
-    Module.brannochHost.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, webHostPictureChanged, (void* face, int width, int height), {
+    Module.brannochHost.pictureChanged(face, width, height);
 });
 
 // The async calls have JavaScript names of their own (EM_ASYNC_JS), so the header's

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 extern "C" {
-// Shows RGBA pixels (width x height) in the page's canvas.
-void webHostPresent(const uint8_t* rgba, int width, int height);
+// The picture to show has changed: the page draws it at its next animation frame, from
+// webPicture(face), a width x height RGBA picture.
+void webHostPictureChanged(void* face, int width, int height);
 // Yields to the browser until its clock (performance.now, ms) reaches the deadline,
 // resuming at an animation frame where one comes in time; at once (one turn of the
 // event loop) when the deadline has passed.

@@ -34,4 +34,17 @@ TEST(Pacing, TheDelayReallyCounts) {
     EXPECT_EQ(f.game->pacingCounter, 0);
 }
 
+// The count goes in batches with the timer's turn between them: it ends on its last
+// number whether that is inside a batch, at its end or just after.
+TEST(Pacing, TheDelayCountsToItsEndAcrossItsBatches) {
+    GameFixture f;
+    for (int32_t timerValue : {1, 1023, 1024, 1025, 2048, 4097}) {
+        SCOPED_TRACE(timerValue);
+        f.game->pacingCounter = 0;
+        f.game->timerValue = timerValue;
+        runPacingDelay(*f.game);
+        EXPECT_EQ(f.game->pacingCounter, timerValue * 4);
+    }
+}
+
 }  // namespace

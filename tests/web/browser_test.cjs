@@ -98,40 +98,49 @@ function headlessShot(folder, frame, seed) {
   return fs.readFileSync(file).toString("base64");
 }
 
-// How much of a 320 x 200 picture the page's canvas shows: each of its pixels is sampled at
-// the centre of the rectangle the page scaled it to. { matching, colours } of the picture.
-function compareWithCanvas(page, pngBase64) {
-  return page.evaluate(async (b64) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${b64}`;
-    await image.decode();
-    const c = document.createElement("canvas");
-    c.width = image.width;
-    c.height = image.height;
-    const cx = c.getContext("2d");
-    cx.drawImage(image, 0, 0);
-    const want = cx.getImageData(0, 0, c.width, c.height).data;
-    const screen = document.getElementById("screen");
-    const got = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
-    const r = window.brannoch.picture;
+// How much of a 320 x 200 picture the page shows on the screen, as the browser drew it
+// (stretched to 4:3): each of its pixels is sampled in a screenshot at the centre of where
+// it went. { matching, colours } of the picture, and the shape it was shown in.
+async function compareWithScreen(page, pngBase64) {
+  const place = await page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    return { x: box.x, y: box.y, width: box.width, height: box.height };
+  });
+  const shown = (await page.screenshot({ clip: place })).toString("base64");
+  const seen = await page.evaluate(async ([wantB64, gotB64]) => {
+    const pixelsOf = async (b64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${b64}`;
+      await image.decode();
+      const c = document.createElement("canvas");
+      c.width = image.width;
+      c.height = image.height;
+      const cx = c.getContext("2d");
+      cx.drawImage(image, 0, 0);
+      return { width: c.width, height: c.height, data: cx.getImageData(0, 0, c.width, c.height).data };
+    };
+    const want = await pixelsOf(wantB64);
+    const got = await pixelsOf(gotB64);
     let matching = 0;
     const colours = new Set();
-    for (let y = 0; y < c.height; y++)
-      for (let x = 0; x < c.width; x++) {
-        const sx = Math.floor(r.x + ((x + 0.5) * r.width) / c.width);
-        const sy = Math.floor(r.y + ((y + 0.5) * r.height) / c.height);
-        const a = (y * c.width + x) * 4;
-        const b = (sy * screen.width + sx) * 4;
-        colours.add((want[a] << 16) | (want[a + 1] << 8) | want[a + 2]);
-        if ([0, 1, 2].every((k) => Math.abs(want[a + k] - got[b + k]) <= 6)) matching++;
+    for (let y = 0; y < want.height; y++)
+      for (let x = 0; x < want.width; x++) {
+        const sx = Math.floor(((x + 0.5) * got.width) / want.width);
+        const sy = Math.floor(((y + 0.5) * got.height) / want.height);
+        const a = (y * want.width + x) * 4;
+        const b = (sy * got.width + sx) * 4;
+        colours.add((want.data[a] << 16) | (want.data[a + 1] << 8) | want.data[a + 2]);
+        if ([0, 1, 2].every((k) => Math.abs(want.data[a + k] - got.data[b + k]) <= 6)) matching++;
       }
-    return { matching: matching / (c.width * c.height), colours: colours.size };
-  }, pngBase64);
+    return { matching: matching / (want.width * want.height), colours: colours.size };
+  }, [pngBase64, shown]);
+  return { ...seen, aspect: place.width / place.height };
 }
 
 async function endedAtFrameLimit(page) {
   await until(page, () => window.brannoch.state === "ended");
-  // The canvas is drawn at the next animation frame.
+  // The ended program's note would cover part of the picture.
+  await page.addStyleTag({ content: "#ended { display: none !important; }" });
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
@@ -144,11 +153,12 @@ test("the title screen appears as the headless face draws it, and its music soun
     const seed = tempDir();
     fs.cpSync(path.join(SITE, "seed"), seed, { recursive: true });
     const shot = headlessShot(seed, frame, 7);
-    const seen = await compareWithCanvas(page, shot);
+    const seen = await compareWithScreen(page, shot);
     assert.ok(seen.colours > 16, `the headless title has ${seen.colours} colours: nothing to compare`);
     assert.ok(seen.matching > 0.98, `only ${(seen.matching * 100).toFixed(1)}% of the title matches`);
+    assert.ok(Math.abs(seen.aspect - 4 / 3) < 0.01, `the picture is shown ${seen.aspect.toFixed(3)} : 1, not 4 : 3`);
     // A frame later the stars have moved: the comparison tells frames apart.
-    const later = await compareWithCanvas(page, headlessShot(seed, frame + 30, 7));
+    const later = await compareWithScreen(page, headlessShot(seed, frame + 30, 7));
     assert.ok(later.matching < seen.matching, "another frame matched as well");
 
     // Without the frame limit the title plays its song: the rendered file, through the mixer.
@@ -222,11 +232,11 @@ test("a game over comes back to the title, and after a reload the ticker shows t
     const frame = 700;
     await page.goto(`${base}?BRANNOCH_SEED=5&BRANNOCH_MAX_FRAMES=${frame}`);
     await endedAtFrameLimit(page);
-    const withScore = await compareWithCanvas(page, headlessShot(folder, frame, 5));
+    const withScore = await compareWithScreen(page, headlessShot(folder, frame, 5));
     assert.ok(withScore.matching > 0.98, `only ${(withScore.matching * 100).toFixed(1)}% matches the new table`);
     const demo = tempDir();
     fs.cpSync(path.join(SITE, "seed"), demo, { recursive: true });
-    const withoutScore = await compareWithCanvas(page, headlessShot(demo, frame, 5));
+    const withoutScore = await compareWithScreen(page, headlessShot(demo, frame, 5));
     assert.ok(withoutScore.matching < withScore.matching, "the demo's table looks the same at that frame");
   } finally {
     await context.close();

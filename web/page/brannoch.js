@@ -42,42 +42,42 @@
     window.dispatchEvent(new CustomEvent("brannoch:state", { detail: state }));
   }
 
-  // ---- the screen: a 320 x 200 (or 640 x 200 text) picture, 4:3 and sharp ----------------
+  // ---- the screen: a 320 x 200 (or 640 x 200 text) picture in a canvas of that size,
+  // stretched by the page to the largest 4:3 rectangle, its pixels kept sharp ---------------
   const screen = {
     canvas: $("screen"),
-    source: document.createElement("canvas"),
-    scaled: document.createElement("canvas"),
+    stage: $("stage"),
     image: null,
-    dirty: false,
+    due: null, // a program's new picture, drawn at the next animation frame
     aspect: 4 / 3,
 
-    present(pixels, width, height) {
-      if (!this.image || this.image.width !== width || this.image.height !== height) {
-        this.source.width = width;
-        this.source.height = height;
-        this.image = new ImageData(width, height);
-      }
-      this.image.data.set(pixels);
-      this.source.getContext("2d").putImageData(this.image, 0, 0);
-      this.dirty = true;
+    pictureChanged(run, face, width, height) {
+      this.due = { run, face, width, height };
+      frames.want();
     },
 
-    // A whole-multiple blow-up without filtering, then the last fraction filtered: sharp
-    // pixels of even size at any window size.
+    // The program's kept picture into the canvas, when it has a new one.
     draw() {
-      this.dirty = false;
-      const canvas = this.canvas;
-      const ratio = window.devicePixelRatio || 1;
-      const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
-      const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
+      const due = this.due;
+      this.due = null;
+      if (!due || due.run !== current || due.run.dead) return;
+      const { width, height } = due;
+      const m = due.run.module;
+      const at = m._webPicture(due.face);
+      if (!this.image || this.image.width !== width || this.image.height !== height) {
+        this.canvas.width = width;
+        this.canvas.height = height;
+        this.image = new ImageData(width, height);
       }
-      const ctx = canvas.getContext("2d");
-      ctx.fillStyle = "#000";
-      ctx.fillRect(0, 0, width, height);
-      if (!this.image) return;
+      this.image.data.set(m.HEAPU8.subarray(at, at + width * height * 4));
+      this.canvas.getContext("2d").putImageData(this.image, 0, 0);
+      api.frames++;
+    },
+
+    // The canvas's place in the stage, in CSS pixels.
+    fit() {
+      const width = this.stage.clientWidth;
+      const height = this.stage.clientHeight;
       let w = width;
       let h = Math.round(width / this.aspect);
       if (h > height) {
@@ -86,26 +86,11 @@
       }
       const x = Math.floor((width - w) / 2);
       const y = Math.floor((height - h) / 2);
-      const sw = this.source.width;
-      const sh = this.source.height;
-      const factor = Math.max(1, Math.min(Math.floor(w / sw), Math.floor(h / sh)));
-      let from = this.source;
-      if (factor > 1 && !(sw * factor === w && sh * factor === h)) {
-        if (this.scaled.width !== sw * factor || this.scaled.height !== sh * factor) {
-          this.scaled.width = sw * factor;
-          this.scaled.height = sh * factor;
-        }
-        const sctx = this.scaled.getContext("2d");
-        sctx.imageSmoothingEnabled = false;
-        sctx.drawImage(this.source, 0, 0, sw * factor, sh * factor);
-        from = this.scaled;
-      }
-      ctx.imageSmoothingEnabled = !(sw * factor === w && sh * factor === h);
-      api.picture = { x, y, width: w, height: h, sourceWidth: sw, sourceHeight: sh };
-      ctx.drawImage(from, x, y, w, h);
+      Object.assign(this.canvas.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+      api.picture = { x, y, width: w, height: h };
     },
   };
-  new ResizeObserver(() => (screen.dirty = true)).observe(screen.canvas);
+  new ResizeObserver(() => screen.fit()).observe(screen.stage);
 
   // ---- pacing: the program resumes at animation frames --------------------------------------
   const turns = {
@@ -128,6 +113,10 @@
     waiter: null,
     lastFrame: performance.now(),
     interval: 1000 / 60, // the display's refresh, as measured
+    // When the display's next refresh after now comes.
+    nextFrame(now) {
+      return this.lastFrame + Math.max(1, Math.ceil((now - this.lastFrame) / this.interval)) * this.interval;
+    },
     waitUntil(deadline) {
       const now = performance.now();
       if (deadline <= now) return turns.next();
@@ -135,13 +124,15 @@
       // The animation frame nearest the deadline resumes the program; a deadline well before
       // the next frame is met by a timer, so the game keeps its 70 frames a second on a
       // 60 Hz display and its frames show at the refresh they are made for.
-      if (Math.max(now, this.lastFrame + this.interval) - deadline <= half)
+      if (this.nextFrame(now) - deadline <= half) {
+        frames.want();
         return new Promise((resolve) => (this.waiter = { deadline: deadline - half, resolve }));
+      }
       return new Promise((resolve) => setTimeout(resolve, deadline - now));
     },
-    frame(time) {
+    frame(time, followsLast) {
       const gap = time - this.lastFrame;
-      if (gap > 2 && gap < 100) this.interval += (gap - this.interval) / 8;
+      if (followsLast && gap > 2 && gap < 100) this.interval += (gap - this.interval) / 8;
       this.lastFrame = time;
     },
     cancel() {
@@ -149,24 +140,34 @@
     },
   };
 
-  // The frame's two callbacks: first the program runs its frame, then the screen is drawn,
-  // so a frame shows at the display refresh it was made for.
-  function wakeAtFrame(time) {
-    pacing.frame(time);
-    const w = pacing.waiter;
-    if (w && performance.now() >= w.deadline - 1) {
-      pacing.waiter = null;
-      w.resolve();
-    }
-  }
-  function drawAtFrame() {
-    pads.poll();
-    if (screen.dirty) screen.draw();
-    requestAnimationFrame(wakeAtFrame);
-    requestAnimationFrame(drawAtFrame);
-  }
-  requestAnimationFrame(wakeAtFrame);
-  requestAnimationFrame(drawAtFrame);
+  // Animation frames only while something needs them: a program waiting for one, a new
+  // picture, a pad to read. Each has two callbacks: first the program runs its frame, then
+  // the picture is drawn, so a frame shows at the display refresh it was made for.
+  const frames = {
+    asked: false,
+    running: false, // the last frame asked for the next
+    want() {
+      if (this.asked) return;
+      this.asked = true;
+      requestAnimationFrame((time) => this.wake(time));
+      requestAnimationFrame(() => this.draw());
+    },
+    wake(time) {
+      pacing.frame(time, this.running);
+      const w = pacing.waiter;
+      if (w && performance.now() >= w.deadline - 1) {
+        pacing.waiter = null;
+        w.resolve();
+      }
+    },
+    draw() {
+      this.asked = false;
+      pads.poll();
+      screen.draw();
+      this.running = !!(pacing.waiter || screen.due || pads.connected());
+      if (this.running) this.want();
+    },
+  };
 
   // ---- input -------------------------------------------------------------------------------
   const input = {
@@ -263,7 +264,12 @@
   const PAD_CONTROL_FOR_BUTTON = { 0: 0, 1: 1, 2: 2, 3: 3, 8: 4, 16: 5, 9: 6, 10: 7, 11: 8, 4: 9, 5: 10, 12: 11, 13: 12, 14: 13, 15: 14 };
   const pads = {
     seen: new Map(),
+    connected() {
+      return this.seen.size > 0 || this.waiting;
+    },
+    waiting: false, // a pad was plugged in and not read yet
     poll() {
+      this.waiting = false;
       if (!current || !navigator.getGamepads) return;
       for (const pad of navigator.getGamepads()) {
         if (!pad || pad.mapping !== "standard") continue;
@@ -287,6 +293,10 @@
       }
     },
   };
+  window.addEventListener("gamepadconnected", () => {
+    pads.waiting = true;
+    frames.want();
+  });
   window.addEventListener("gamepaddisconnected", (e) => {
     pads.seen.delete(e.gamepad.index);
     input.push(pack(EVENT.PAD_GONE, 0, (e.gamepad.index % 4) + 1));
@@ -552,25 +562,49 @@
 
   let current = null;
 
-  function lineCollector(list, times) {
-    let line = [];
-    return (byte) => {
-      if (byte === 10) {
-        list.push(new TextDecoder().decode(new Uint8Array(line)));
-        if (times) times.push(performance.now());
-        line = [];
-      } else if (byte !== null && byte !== undefined) {
-        line.push(byte);
-      }
+  // A device of the module's /dev that takes whole lines into the list, each write at once
+  // (one call a byte would cost the game's trace more than its frame).
+  let nextDevice = 64;
+  function createLineDevice(m, name, list, times) {
+    const { FS } = m;
+    let partial = [];
+    const take = (line) => {
+      list.push(decoder.decode(line));
+      if (times) times.push(performance.now());
     };
+    const device = FS.makedev(nextDevice++, 0);
+    FS.registerDevice(device, {
+      open(stream) {
+        stream.seekable = false;
+      },
+      close() {
+        if (partial.length) take(Uint8Array.from(partial));
+        partial = [];
+      },
+      read() {
+        return 0;
+      },
+      write(stream, buffer, offset, length) {
+        const bytes = buffer.subarray(offset, offset + length);
+        let from = 0;
+        for (let end; (end = bytes.indexOf(10, from)) !== -1; from = end + 1) {
+          const piece = bytes.subarray(from, end);
+          const line = partial.length ? Uint8Array.from([...partial, ...piece]) : piece;
+          partial = [];
+          take(line);
+        }
+        if (from < bytes.length) partial.push(...bytes.subarray(from));
+        return length;
+      },
+    });
+    FS.mkdev(`/dev/${name}`, 0o666, device);
   }
+  const decoder = new TextDecoder();
 
   function hostFor(run) {
     return {
-      present(pixels, width, height) {
-        if (run.dead) return;
-        screen.present(pixels, width, height);
-        api.frames++;
+      pictureChanged(face, width, height) {
+        if (!run.dead) screen.pictureChanged(run, face, width, height);
       },
       waitUntil: (deadline) => (run.dead ? new Promise(() => {}) : pacing.waitUntil(deadline)),
       waitForInput: (ms) => (run.dead ? new Promise(() => {}) : input.wait(ms)),
@@ -600,6 +634,8 @@
       },
       closed() {
         run.closed = true;
+        // The face goes right after this: its last picture is drawn now.
+        if (screen.due && screen.due.run === run) screen.draw();
         // A replacement, if any, is asked for right after the face closes.
         setTimeout(() => finishRun(run), 0);
       },
@@ -662,7 +698,7 @@
             run.module = m;
             for (const [key, value] of Object.entries(env)) m.ENV[key] = value;
             for (const [device, list] of Object.entries(DEVICES))
-              m.FS.createDevice("/dev", device, null, lineCollector(api[list], list === "trace" && api.traceTimes));
+              createLineDevice(m, device, api[list], list === "trace" && api.traceTimes);
             mountFolder(m, run).catch((error) => {
               if (current !== run) return;
               say(`The game folder cannot be opened: ${error.message || error}`, "error");
@@ -906,6 +942,7 @@
   });
 
   if (bootEnvironment.BRANNOCH_ASPECT && bootEnvironment.BRANNOCH_ASPECT.toLowerCase() === "off") screen.aspect = 16 / 10;
+  screen.fit();
   sound.ensure();
   const first = new URLSearchParams(location.search).get("program");
   startProgram(MODULE_FACTORIES[first] ? first : "QVintro", [], bootEnvironment);
