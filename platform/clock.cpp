@@ -2,6 +2,8 @@
 // pace of frames, waits, and the pause, which stops the clock the programs see.
 #include <algorithm>
 
+#include "host_clock.h"
+
 #include "pc.h"
 #include "pc_internal.h"
 
@@ -54,7 +56,7 @@ double clockSeconds(const Pc& pc) {
 
 double outputClock(const Pc& pc) {
     if (isVirtual(pc)) return pc.frames * FRAME_SECONDS + pc.clock.virtualSeconds + pc.clock.pausedSeconds;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - pc.clock.start).count();
+    return hostClockSeconds() - pc.clock.start;
 }
 
 void presentNow(Pc& pc) {

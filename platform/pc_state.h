@@ -2,7 +2,6 @@
 // The PC's whole state. Only the platform includes this header; programs use the
 // operations of the other platform headers.
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -14,6 +13,7 @@
 
 #include "audio/audio.h"
 #include "display.h"
+#include "host_clock.h"
 #include "dos_path.h"
 #include "error.h"
 #include "face.h"
@@ -120,7 +120,7 @@ struct InputState {
 };
 
 struct ClockState {
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double start = hostClockSeconds();  // on the host's clock
     double virtualSeconds = 0;  // on a virtual clock, the time beyond that of the frames shown
     double pausedSeconds = 0;   // spent paused, which the programs never see
     double nextFrame = 0;
