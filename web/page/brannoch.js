@@ -56,7 +56,8 @@
       frames.want();
     },
 
-    // The program's kept picture into the canvas, when it has a new one.
+    // The program's kept picture into the canvas, when it has a new one: straight from the
+    // module's memory, where the face expands it.
     draw() {
       const due = this.due;
       this.due = null;
@@ -64,13 +65,16 @@
       const { width, height } = due;
       const m = due.run.module;
       const at = m._webPicture(due.face);
-      if (!this.image || this.image.width !== width || this.image.height !== height) {
-        this.canvas.width = width;
-        this.canvas.height = height;
-        this.image = new ImageData(width, height);
+      const image = this.image;
+      if (!image || image.data.buffer !== m.HEAPU8.buffer || image.data.byteOffset !== at || image.width !== width || image.height !== height) {
+        if (this.canvas.width !== width || this.canvas.height !== height) {
+          this.canvas.width = width;
+          this.canvas.height = height;
+        }
+        this.image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, at, width * height * 4), width, height);
       }
-      this.image.data.set(m.HEAPU8.subarray(at, at + width * height * 4));
-      this.canvas.getContext("2d").putImageData(this.image, 0, 0);
+      // Opaque: the browser need not blend it with the page behind.
+      this.canvas.getContext("2d", { alpha: false }).putImageData(this.image, 0, 0);
       api.frames++;
     },
 
@@ -262,15 +266,15 @@
 
   // The pads of the Gamepad API in its standard layout, as the desktop's pad controls.
   const PAD_CONTROL_FOR_BUTTON = { 0: 0, 1: 1, 2: 2, 3: 3, 8: 4, 16: 5, 9: 6, 10: 7, 11: 8, 4: 9, 5: 10, 12: 11, 13: 12, 14: 13, 15: 14 };
+  // They are read only while one is there: asking the browser for pads sets it polling them.
   const pads = {
     seen: new Map(),
+    plugged: 0,
     connected() {
-      return this.seen.size > 0 || this.waiting;
+      return this.plugged > 0;
     },
-    waiting: false, // a pad was plugged in and not read yet
     poll() {
-      this.waiting = false;
-      if (!current || !navigator.getGamepads) return;
+      if (!this.plugged || !current || !navigator.getGamepads) return;
       for (const pad of navigator.getGamepads()) {
         if (!pad || pad.mapping !== "standard") continue;
         const number = (pad.index % 4) + 1;
@@ -294,10 +298,11 @@
     },
   };
   window.addEventListener("gamepadconnected", () => {
-    pads.waiting = true;
+    pads.plugged++;
     frames.want();
   });
   window.addEventListener("gamepaddisconnected", (e) => {
+    pads.plugged = Math.max(0, pads.plugged - 1);
     pads.seen.delete(e.gamepad.index);
     input.push(pack(EVENT.PAD_GONE, 0, (e.gamepad.index % 4) + 1));
   });
