@@ -5,8 +5,11 @@
 //    trace lines of those frames, the native face by the time of whole runs; each the
 //    median of several runs. The page runs unpaced (BRANNOCH_FPS=1000000), as the
 //    native face does, and both write the trace;
+//    Also the CPU time of the page's main thread per frame (its clock counts waits for the
+//    processor too, which a busy machine makes long);
 // 2. the CPU the browser's renderer (and its GPU process) spends on an idle title screen,
-//    and how often its picture changes.
+//    and how often its picture changes; beside it, the floor: a bare page that only puts a
+//    new 320 x 200 picture into a canvas of the same place at every animation frame.
 //   BRANNOCH_SITE, BRANNOCH_ENGINE (the native engine), NODE_PATH (playwright-core)
 "use strict";
 
@@ -52,19 +55,44 @@ function nativeFrameMs() {
   return ((median(long) - median(short)) * 1000) / FRAMES;
 }
 
-async function pageFrameMs(browser, base) {
-  const costs = [];
-  for (let i = 0; i < RUNS; i++) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(`${base}?program=engine&BRANNOCH_SEED=1&BRANNOCH_FPS=1000000&BRANNOCH_MAX_FRAMES=${WARM_UP + FRAMES + 1}` +
-                    "&BRANNOCH_TRACE=/dev/brannoch-trace");
-    await page.waitForFunction(() => window.brannoch.state === "ended", null, { timeout: 120000 });
-    const times = await page.evaluate(() => window.brannoch.traceTimes);
-    costs.push((times[WARM_UP + FRAMES] - times[WARM_UP]) / FRAMES);
-    await context.close();
+// The CPU time (ms) a renderer's main thread has had, from its schedstat; null once it ended.
+function mainThreadMs(pid) {
+  try {
+    return Number(fs.readFileSync(`/proc/${pid}/task/${pid}/schedstat`, "utf8").split(" ")[0]) / 1e6;
+  } catch (_) {
+    return null;
   }
-  return median(costs);
+}
+
+// A run of the game in a page of its own, unpaced, to the given frame: the trace lines'
+// times, and the CPU its renderer's main thread had in all.
+async function pageRun(browser, base, frames) {
+  const before = new Set(browserProcesses().renderer);
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${base}?program=engine&BRANNOCH_SEED=1&BRANNOCH_FPS=1000000&BRANNOCH_MAX_FRAMES=${frames}` +
+                  "&BRANNOCH_TRACE=/dev/brannoch-trace");
+  await page.waitForFunction(() => window.brannoch.state === "ended", null, { timeout: 300000, polling: 100 });
+  const times = await page.evaluate(() => window.brannoch.traceTimes);
+  const cpu = Math.max(...browserProcesses().renderer.filter((pid) => !before.has(pid)).map(mainThreadMs));
+  await context.close();
+  return { times, cpu };
+}
+
+// Per frame by the page's clock over the measured frames; and by its main thread's CPU, a
+// long run less a short one (the start-up's CPU varies by more than 2000 frames take).
+async function pageFrameMs(browser, base) {
+  const clock = [];
+  const long = [];
+  const short = [];
+  const longFrames = WARM_UP + 10 * FRAMES + 1;
+  for (let i = 0; i < RUNS; i++) {
+    const run = await pageRun(browser, base, longFrames);
+    clock.push((run.times[WARM_UP + FRAMES] - run.times[WARM_UP]) / FRAMES);
+    long.push(run.cpu);
+    short.push((await pageRun(browser, base, WARM_UP + 1)).cpu);
+  }
+  return { clock: median(clock), cpu: (median(long) - median(short)) / (longFrames - WARM_UP - 1) };
 }
 
 // null for a process that has ended.
@@ -92,11 +120,38 @@ function browserProcesses(rootPid) {
   return found;
 }
 
-async function idleTitleCpu(browser, base) {
+// The bare page of the floor: the title's canvas, a new picture at every animation frame.
+const FLOOR_PAGE = `<!doctype html><body style="margin:0;background:#111">
+<canvas id="c" width="320" height="200" style="position:absolute;image-rendering:pixelated"></canvas>
+<script>
+const c = document.getElementById("c");
+const ctx = c.getContext("2d", { alpha: false });
+const image = new ImageData(320, 200);
+const words = new Uint32Array(image.data.buffer);
+window.brannoch = { frames: 0 };
+function frame() {
+  for (let i = 0; i < 200; i++) words[(window.brannoch.frames * 7919 + i * 331) % words.length] ^= 0xffffff;
+  ctx.putImageData(image, 0, 0);
+  window.brannoch.frames++;
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script>`;
+
+async function idleTitleCpu(browser, base, floor = false) {
   const context = await browser.newContext();
   const page = await context.newPage({ viewport: { width: 1000, height: 800 } });
-  await page.goto(base);
-  await page.waitForFunction(() => window.brannoch.state === "running");
+  if (floor) {
+    await page.goto(base);
+    await page.waitForFunction(() => window.brannoch.state === "running");
+    const place = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+    await page.setContent(FLOOR_PAGE);
+    await page.evaluate((p) => Object.assign(document.getElementById("c").style, {
+      left: `${p.x}px`, top: `${p.y}px`, width: `${p.width}px`, height: `${p.height}px` }), place);
+  } else {
+    await page.goto(base);
+    await page.waitForFunction(() => window.brannoch.state === "running");
+  }
   await page.waitForTimeout(3000);
   const processes = browserProcesses();
   const seconds = 10;
@@ -130,10 +185,15 @@ async function idleTitleCpu(browser, base) {
     const native = nativeFrameMs();
     const web = await pageFrameMs(browser, base);
     console.log(`frame of the game, median of ${RUNS} runs of ${FRAMES} frames after ${WARM_UP}:`);
-    console.log(`  native headless ${native.toFixed(4)} ms, in the page ${web.toFixed(4)} ms: ${(web / native).toFixed(2)} x`);
-    const idle = await idleTitleCpu(browser, base);
-    console.log(`idle title screen over 10 s: renderer ${(idle.renderer * 100).toFixed(1)} % of a core, ` +
-                `GPU process ${(idle.gpu * 100).toFixed(1)} %, ${(idle.frames / 10).toFixed(0)} pictures a second`);
+    console.log(`  native headless ${native.toFixed(4)} ms, in the page ${web.clock.toFixed(4)} ms: ${(web.clock / native).toFixed(2)} x`);
+    console.log(`  CPU of the page's main thread ${web.cpu.toFixed(4)} ms a frame: ${(web.cpu / native).toFixed(2)} x`);
+    const load = os.loadavg()[0].toFixed(1);
+    for (const [what, floor] of [["idle title screen", false], ["floor (a bare canvas)", true]]) {
+      const idle = await idleTitleCpu(browser, base, floor);
+      console.log(`${what} over 10 s: renderer ${(idle.renderer * 100).toFixed(1)} % of a core, ` +
+                  `GPU process ${(idle.gpu * 100).toFixed(1)} %, ${(idle.frames / 10).toFixed(0)} pictures a second`);
+    }
+    console.log(`(load average ${load} on ${os.cpus().length} processors)`);
   } finally {
     await browser.close();
     server.kill();
