@@ -41,6 +41,8 @@ mkdir -p "$next/seed" "$next/music"
 printf 'BRANNOCH WEB PROGRAM QVintro\n' >"$next/seed/QVintro"
 printf 'BRANNOCH WEB PROGRAM engine\n' >"$next/seed/data.dat"
 printf 'BRANNOCH WEB PROGRAM room\n' >"$next/seed/room"
+printf 'BRANNOCH WEB PROGRAM readme\n' >"$next/seed/readme"
+printf 'BRANNOCH WEB PROGRAM config\n' >"$next/seed/config"
 # Its list of files, and of empty folders with a slash after them (the game writes into "temp\").
 (cd "$next/seed" && { find . -type f; find . -mindepth 1 -type d -empty -printf '%p/\n'; } | sed 's|^\./||' |
   LC_ALL=C sort >../files.txt && mv ../files.txt files.txt)
@@ -52,7 +54,7 @@ mkdir -p build/web/music
 done
 
 cp web/page/* "$next/"
-for module in QVintro engine room check_level; do
+for module in QVintro engine room readme config check_level; do
   cp "build/web/cmake/$module.js" "build/web/cmake/$module.wasm" "$next/"
 done
 rm -rf build/web/site

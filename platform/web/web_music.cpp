@@ -15,11 +15,17 @@ void MusicSynthDeleter::operator()(MusicSynth* music) const { delete music; }
 
 bool musicSynthPlays() { return true; }
 
-MusicSynthPtr createMusicSynth(const std::string&, bool outputConsumed) {
+// The page fetches and decodes a song on its own, so no load ever holds up a frame.
+MusicSynthPtr createMusicSynth(const std::string&, bool outputConsumed, SoundfontLoading) {
     MusicSynthPtr music(new MusicSynth);
     music->outputConsumed = outputConsumed;
     return music;
 }
+
+// The songs were rendered at the build's quality; there is no soundfont here to wait for.
+MusicQuality defaultMusicQuality() { return {}; }
+void setMusicQuality(MusicSynth&, MusicQuality) {}
+void waitForSoundfont(MusicSynth&) {}
 
 void setMusicOutputConsumed(MusicSynth& music, bool consumed) { music.outputConsumed = consumed; }
 

@@ -137,6 +137,18 @@ async function compareWithScreen(page, pngBase64) {
   return { ...seen, aspect: place.width / place.height };
 }
 
+// The demo level's file, and where its player starts with what ("x,y,energy,cash"): its
+// third line.
+const demoLevel = () => fs.readFileSync(path.join(SITE, "seed", "level.dat"), "latin1");
+const demoStart = () => demoLevel().split("\r\n")[2];
+
+// A zip of a level for the page, from [name, latin-1 text] pairs.
+const loadLevelZip = (page, files) =>
+  page.evaluate(async (list) => {
+    const entries = list.map(([name, text]) => ({ name, data: new Uint8Array([...text].map((c) => c.charCodeAt(0))) }));
+    return window.brannoch.loadLevelZip(await BrannochZip.makeZip(entries));
+  }, files);
+
 async function endedAtFrameLimit(page) {
   await until(page, () => window.brannoch.state === "ended");
   // The ended program's note would cover part of the picture.
@@ -181,7 +193,8 @@ test("P starts the game, the keys move the player into the next room, Q and y en
     await tap(page, "p");
     await until(page, () => window.brannoch.program === "engine" && window.brannoch.trace.length > 5);
     const first = await page.evaluate(() => window.brannoch.trace[0]);
-    assert.match(first, /^frame=1 room=1,1 x=40 y=167 /);
+    const [x, y] = demoStart().split(",");
+    assert.match(first, new RegExp(`^frame=1 room=1,1 x=${x} y=${y} `));
 
     await page.keyboard.down("ArrowRight");
     await until(page, () => / room=2,1 /.test(window.brannoch.trace.at(-1)), null, 20000);
@@ -204,11 +217,17 @@ test("a game over comes back to the title, and after a reload the ticker shows t
   try {
     const page = await openPage(context, "?BRANNOCH_SEED=3&BRANNOCH_TRACE=/dev/brannoch-trace");
     await until(page, () => window.brannoch.state === "running" && window.brannoch.frames > 10);
+    // A table of small scores comes with the level, so the cash of the first two rooms
+    // (what walking right takes) earns a place.
+    const table = ["10", ...[190, 180, 170, 160, 150, 140, 130, 120, 110, 100].map((score, i) => `"Low ${i + 1}",${score}`)];
+    const loaded = await loadLevelZip(page, [["level.dat", demoLevel()], ["hiscore.dat", `${table.join("\r\n")}\r\n`]]);
+    assert.equal(loaded.ok, true, loaded.problems.join("\n"));
+    await until(page, () => window.brannoch.program === "QVintro" && window.brannoch.state === "running" && window.brannoch.frames > 10);
     await tap(page, "p");
     await until(page, () => window.brannoch.program === "engine" && window.brannoch.trace.length > 5);
-    // Cash enough for the table's last place ($2.50), then shots until the energy is gone.
+    // Cash enough for a place, then shots until the energy is gone.
     await page.keyboard.down("ArrowRight");
-    await until(page, () => +/ cash=(\d+)/.exec(window.brannoch.trace.at(-1))[1] >= 300);
+    await until(page, () => +/ cash=(\d+)/.exec(window.brannoch.trace.at(-1))[1] >= 200);
     await page.keyboard.up("ArrowRight");
     await page.keyboard.down("Space");
     await until(page, () => / energy=-/.test(window.brannoch.trace.at(-1)), null, 60000);
@@ -225,8 +244,8 @@ test("a game over comes back to the title, and after a reload the ticker shows t
       fs.mkdirSync(path.dirname(path.join(folder, file.name)), { recursive: true });
       fs.writeFileSync(path.join(folder, file.name), Buffer.from(file.data, "base64"));
     }
-    const table = fs.readFileSync(path.join(folder, "hiscore.dat"), "latin1");
-    assert.ok(table.includes(`"Webby",${cash}`), `hiscore.dat:\n${table}`);
+    const kept = fs.readFileSync(path.join(folder, "hiscore.dat"), "latin1");
+    assert.ok(kept.includes(`"Webby",${cash}`), `hiscore.dat:\n${kept}`);
 
     // The ticker starts at the lowest place: at this frame it shows place 10, the new score.
     const frame = 700;
@@ -319,12 +338,8 @@ test("the folder goes out as a zip, and a level comes in as one only when the ch
     const levelSize = fs.statSync(path.join(SITE, "seed", "level.dat")).size;
     assert.ok(out.includes(`level.dat:${levelSize}`), "level.dat comes out whole");
 
-    const level = fs.readFileSync(path.join(SITE, "seed", "level.dat"), "latin1");
-    const load = (files) =>
-      page.evaluate(async (list) => {
-        const entries = list.map(([name, text]) => ({ name, data: new Uint8Array([...text].map((c) => c.charCodeAt(0))) }));
-        return window.brannoch.loadLevelZip(await BrannochZip.makeZip(entries));
-      }, files);
+    const level = demoLevel();
+    const load = (files) => loadLevelZip(page, files);
     const cases = [
       { files: [["../castle.dat", level]], why: /outside the game folder/ },
       { files: [["C:/castle.dat", level]], why: /outside the game folder/ },
@@ -341,7 +356,7 @@ test("the folder goes out as a zip, and a level comes in as one only when the ch
 
     // A sound one, in a folder of its own inside the zip: laid over the game folder, and the
     // title starts with it as the next game's level.
-    const sound = await load([["castle/", ""], ["castle/castle.dat", level.replace("\r\n40,167,250,0\r\n", "\r\n40,167,99,0\r\n")]]);
+    const sound = await load([["castle/", ""], ["castle/castle.dat", level.replace(`\r\n${demoStart()}\r\n`, `\r\n${demoStart().replace(/,\d+,(\d+)$/, ",99,$1")}\r\n`)]]);
     assert.deepEqual(sound, { ok: true, problems: [], level: "castle.dat" });
     await until(page, () => window.brannoch.program === "QVintro" && window.brannoch.state === "running");
     await tap(page, "p");

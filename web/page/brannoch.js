@@ -4,7 +4,10 @@
 "use strict";
 
 (() => {
-  const MODULE_FACTORIES = { QVintro: "Brannoch_QVintro", engine: "Brannoch_engine", room: "Brannoch_room" };
+  const MODULE_FACTORIES = {
+    QVintro: "Brannoch_QVintro", engine: "Brannoch_engine", room: "Brannoch_room",
+    readme: "Brannoch_readme", config: "Brannoch_config",
+  };
   // A program file of the game folder names the module it starts ("data.dat" holds this
   // line and "engine"); any other file is no program here.
   const PROGRAM_MARK = "BRANNOCH WEB PROGRAM ";
@@ -839,7 +842,7 @@
     return parts.join("/") + (name.endsWith("/") ? "/" : "");
   }
 
-  const PROGRAM_FILES = new Set(["qvintro", "qvintro.exe", "data.dat", "room", "room.exe"]);
+  const PROGRAM_FILES = new Set(["qvintro", "qvintro.exe", "data.dat", "room", "room.exe", "readme", "readme.com", "config", "config.exe"]);
   const NOT_LEVELS = new Set(["hiscore.dat", "hi.dat", "test.dat", "timer.dat", "newpal.dat", "intro.dat", "data.dat"]);
 
   // The level's files, laid over the game folder: [{name, data}], the level file's name,
