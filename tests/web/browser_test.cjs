@@ -286,6 +286,49 @@ test("the editor opens, places a block and saves the room into the folder", SCEN
   }
 });
 
+test("the title hands over to the readme viewer and the settings program, and each hands back", SCENARIO, async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "?BRANNOCH_SEED=1");
+    const titleRunning = () => until(page, () => window.brannoch.program === "QVintro" && window.brannoch.state === "running" && window.brannoch.frames > 10);
+    await titleRunning();
+    for (const [key, program] of [["r", "readme"], ["c", "config"]]) {
+      await tap(page, key);
+      await until(page, (name) => window.brannoch.program === name && window.brannoch.state === "running" && window.brannoch.frames > 0, program);
+      await tap(page, "Escape");
+      await titleRunning();
+    }
+    assert.deepEqual(await page.evaluate(() => window.brannoch.programs), ["QVintro", "readme", "QVintro", "config", "QVintro"]);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the editor's try-out plays the room in the game, which hands it back to the editor", SCENARIO, async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await openPage(context, "?program=room&BRANNOCH_TRACE=/dev/brannoch-trace&BRANNOCH_TITLE=/dev/brannoch-title");
+    await until(page, () => window.brannoch.program === "room" && window.brannoch.state === "running");
+    // A picture of every kind, then "6. Try" with the player where the level starts.
+    for (const key of [" ", "Enter", " ", "Enter", " ", "Enter", " ", "Enter", " ", "Enter", "6", "Enter"]) await tap(page, key);
+    await until(page, () => window.brannoch.program === "engine" && window.brannoch.trace.length > 5);
+    const [x, y] = demoStart().split(",");
+    assert.match(await page.evaluate(() => window.brannoch.trace[0]), new RegExp(`^frame=1 room=1,1 x=${x} y=${y} `));
+    for (const key of ["q", "y", "Enter"]) await tap(page, key);
+    await until(page, () => window.brannoch.program === "room" && window.brannoch.titles.some((l) => l.includes("back from trying")));
+    const back = await page.evaluate(() => window.brannoch.titles.find((l) => l.includes("back from trying")));
+    assert.match(back, /back from trying test\.dat \(quit in room 1,1, energy \d+, cash 0\)/);
+    await tap(page, "0");
+    await until(page, () => window.brannoch.state === "ended");
+    assert.deepEqual(await page.evaluate(() => window.brannoch.programs), ["room", "engine", "room"]);
+    // The hand-over's files are gone with it.
+    for (const name of ["temp/tryout", "temp/tryback"])
+      assert.equal(await page.evaluate(async (n) => (await window.brannoch.readGameFile(n)) === null, name), true, name);
+  } finally {
+    await context.close();
+  }
+});
+
 // The title rewrites hiscore.dat as it starts, safely: a pending file, its fsync, a rename.
 // IndexedDB must only ever get the whole file, whatever the page does meanwhile; and a
 // folder that cannot be opened is said at once rather than waited on.

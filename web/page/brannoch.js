@@ -24,7 +24,7 @@
 
   const $ = (id) => document.getElementById(id);
   const api = {
-    state: "loading", program: null, frames: 0, trace: [], titles: [], log: [], output: [],
+    state: "loading", program: null, programs: [], frames: 0, trace: [], titles: [], log: [], output: [],
     shots: [], messages: [],
     traceTimes: [], // when each trace line came, on the page's clock
     eventsTaken: 0, polls: 0, // what the programs took of the page's events, and their polls
@@ -683,6 +683,7 @@
     const run = { name, dead: false, closed: false, next: null, audio: 0, module: null, syncDue: false };
     current = run;
     api.program = name;
+    api.programs.push(name); // every program this page has started, in order
     api.frames = 0;
     input.clear();
     document.title = `Brannoch - ${name}`;
