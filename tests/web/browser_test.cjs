@@ -233,7 +233,7 @@ test("a game over comes back to the title, and after a reload the ticker shows t
     await until(page, () => / energy=-/.test(window.brannoch.trace.at(-1)), null, 60000);
     await page.keyboard.up("Space");
     const cash = await page.evaluate(() => +/ cash=(\d+)/.exec(window.brannoch.trace.at(-1))[1]);
-    await page.waitForTimeout(1500);
+    // Typed straight away, as an eager player would, while the game over still shows.
     await typeSlowly(page, "Webby");
     await tap(page, "Enter");
     await until(page, () => window.brannoch.program === "QVintro" && window.brannoch.state === "running", null, 30000);
