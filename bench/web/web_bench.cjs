@@ -8,8 +8,9 @@
 //    Also the CPU time of the page's main thread per frame (its clock counts waits for the
 //    processor too, which a busy machine makes long);
 // 2. the CPU the browser's renderer (and its GPU process) spends on an idle title screen,
-//    and how often its picture changes; beside it, the floor: a bare page that only puts a
-//    new 320 x 200 picture into a canvas of the same place at every animation frame.
+//    and how often its picture changes; beside it, two floors: a bare page that only puts a
+//    new 320 x 200 picture into a canvas of the same place at every animation frame, and
+//    the same page asking for the animation frames alone, drawing nothing.
 //   BRANNOCH_SITE, BRANNOCH_ENGINE (the native engine), NODE_PATH (playwright-core)
 "use strict";
 
@@ -120,32 +121,34 @@ function browserProcesses(rootPid) {
   return found;
 }
 
-// The bare page of the floor: the title's canvas, a new picture at every animation frame.
-const FLOOR_PAGE = `<!doctype html><body style="margin:0;background:#111">
+// The bare pages of the floors: the title's canvas, drawn as the page draws it at every
+// animation frame (a new picture each time), or not drawn at all (the frames alone).
+const floorPage = (draw) => `<!doctype html><body style="margin:0;background:#111">
 <canvas id="c" width="320" height="200" style="position:absolute;image-rendering:pixelated"></canvas>
 <script>
 const c = document.getElementById("c");
-const ctx = c.getContext("2d", { alpha: false });
+const ctx = c.getContext("2d", { alpha: false, desynchronized: true });
 const image = new ImageData(320, 200);
 const words = new Uint32Array(image.data.buffer);
 window.brannoch = { frames: 0 };
 function frame() {
   for (let i = 0; i < 200; i++) words[(window.brannoch.frames * 7919 + i * 331) % words.length] ^= 0xffffff;
-  ctx.putImageData(image, 0, 0);
+  ${draw ? "ctx.putImageData(image, 0, 0);" : ""}
   window.brannoch.frames++;
   requestAnimationFrame(frame);
 }
 requestAnimationFrame(frame);
 </script>`;
 
-async function idleTitleCpu(browser, base, floor = false) {
+// floor: null for the page itself, else whether the floor's page draws.
+async function idleTitleCpu(browser, base, floor = null) {
   const context = await browser.newContext();
   const page = await context.newPage({ viewport: { width: 1000, height: 800 } });
-  if (floor) {
+  if (floor !== null) {
     await page.goto(base);
     await page.waitForFunction(() => window.brannoch.state === "running");
     const place = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
-    await page.setContent(FLOOR_PAGE);
+    await page.setContent(floorPage(floor));
     await page.evaluate((p) => Object.assign(document.getElementById("c").style, {
       left: `${p.x}px`, top: `${p.y}px`, width: `${p.width}px`, height: `${p.height}px` }), place);
   } else {
@@ -188,7 +191,8 @@ async function idleTitleCpu(browser, base, floor = false) {
     console.log(`  native headless ${native.toFixed(4)} ms, in the page ${web.clock.toFixed(4)} ms: ${(web.clock / native).toFixed(2)} x`);
     console.log(`  CPU of the page's main thread ${web.cpu.toFixed(4)} ms a frame: ${(web.cpu / native).toFixed(2)} x`);
     const load = os.loadavg()[0].toFixed(1);
-    for (const [what, floor] of [["idle title screen", false], ["floor (a bare canvas)", true]]) {
+    const pages = [["idle title screen", null], ["floor (a bare canvas)", true], ["floor (animation frames alone)", false]];
+    for (const [what, floor] of pages) {
       const idle = await idleTitleCpu(browser, base, floor);
       console.log(`${what} over 10 s: renderer ${(idle.renderer * 100).toFixed(1)} % of a core, ` +
                   `GPU process ${(idle.gpu * 100).toFixed(1)} %, ${(idle.frames / 10).toFixed(0)} pictures a second`);
