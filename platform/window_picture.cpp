@@ -53,33 +53,38 @@ bool samePlace(const WindowPicture& p, int sourceWidth, int sourceHeight, int ta
            p.fit.height == fit.height;
 }
 
-// The changed spans of a row, found eight pixels at a time: one bit per group of eight
-// that changed, gaps of up to SPAN_GAP groups filled, and each run of groups narrowed to
-// the first and last pixel that changed. The kept row is brought up to date on the way.
-// False when the row has not changed.
+const PictureRows& waysOf(const WindowPicture& p) { return p.ways ? *p.ways : machinePictureRows(); }
+
+// One bit per byte of x, set where the byte is not zero.
+uint64_t nonZeroBytes(uint64_t x) {
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t tops = (((x & LOW7) + LOW7) | x) & ~LOW7;  // each byte's top bit, set where it is not zero
+    return ((tops >> 7) * 0x0102040810204080ull) >> 56;       // byte i's bit to bit 56 + i, no two meeting
+}
+
+// The eight bits of group g of a row's mask.
+uint32_t groupBits(const uint64_t* mask, int g) { return static_cast<uint32_t>(mask[g / 8] >> (g % 8 * 8)) & 0xFF; }
+
+// The changed spans of a row, found a group of eight pixels at a time: the groups that
+// changed, gaps of up to SPAN_GAP groups between them filled, and each run of groups
+// narrowed to its first and last changed pixel. The kept row is brought up to date on
+// the way. False when the row has not changed.
 bool findRowSpans(WindowPicture& p, const uint8_t* now, uint8_t* shown, int y) {
-    static_assert(std::endian::native == std::endian::little && SCREEN_WIDTH / 8 <= 64);
-    if (std::memcmp(now, shown, SCREEN_WIDTH) == 0) return false;
-    uint64_t differs[SCREEN_WIDTH / 8];
+    static_assert(SCREEN_WIDTH / 8 <= 64);
+    uint64_t changed[ROW_MASK_WORDS];
+    if (!waysOf(p).findRow(now, shown, changed)) return false;
     uint64_t groups = 0;
-    for (int g = 0; g < SCREEN_WIDTH / 8; ++g) {
-        uint64_t a, b;
-        std::memcpy(&a, now + g * 8, 8);
-        std::memcpy(&b, shown + g * 8, 8);
-        std::memcpy(shown + g * 8, &a, 8);
-        differs[g] = a ^ b;
-        groups |= static_cast<uint64_t>(differs[g] != 0) << g;
-    }
-    // A gap of one group between changed ones is drawn with them.
-    static_assert(SPAN_GAP == 1);
-    uint64_t runs = groups | ((groups << 1) & (groups >> 1));
+    for (int w = 0; w < ROW_MASK_WORDS; ++w) groups |= nonZeroBytes(changed[w]) << (w * 8);
+    uint64_t runs = groups;
+    if (SPAN_GAP >= 1) runs |= (runs << 1) & (runs >> 1);
+    if (SPAN_GAP >= 2) runs |= ((groups << 2) & (groups >> 1)) | ((groups << 1) & (groups >> 2));
     while (runs != 0) {
         const int first = std::countr_zero(runs);
         const int end = first + std::countr_one(runs >> first);  // the group after the run
         runs &= end >= 64 ? 0 : ~0ull << end;
-        const int from = first * 8 + std::countr_zero(differs[first]) / 8;
-        const int to = (end - 1) * 8 + 7 - std::countl_zero(differs[end - 1]) / 8;
-        p.spans.push_back({from, y, to - from + 1, 1});
+        const int from = first * 8 + std::countr_zero(groupBits(changed, first));
+        const int to = end * 8 - (std::countl_zero(groupBits(changed, end - 1)) - 24);
+        p.spans.push_back({from, y, to - from, 1});
     }
     return true;
 }
@@ -236,7 +241,16 @@ void drawPictureRect(WindowPicture& p, const ScreenView& view, const PictureRect
         const int top = p.rows[static_cast<size_t>(y)], bottom = p.rows[static_cast<size_t>(y) + 1];
         if (top >= bottom) continue;
         uint32_t* out = pixelAt(target, left, top);
-        if (view.textMode || viewRowMarked(view, y)) {
+        const bool expanded = view.textMode || viewRowMarked(view, y);
+        if (!expanded && p.evenColumns >= 1 && p.evenColumns <= 4) {
+            if (const WidenRun widenRun = waysOf(p).widen[p.evenColumns - 1]) {
+                widenRun(reinterpret_cast<uint8_t*>(out), target.pitch, bottom - top,
+                         view.pixels + y * SCREEN_WIDTH + r.x, p.colours, r.width);
+                p.pixelsWritten += static_cast<uint64_t>(right - left) * static_cast<uint64_t>(bottom - top);
+                continue;
+            }
+        }
+        if (expanded) {
             expandViewRow(view, p.colours, y, p.row.data(), p.order);
             const uint32_t* row = p.row.data();
             widen(p, out, r.x, r.x + r.width, [row](int x) { return row[x]; });
@@ -250,24 +264,57 @@ void drawPictureRect(WindowPicture& p, const ScreenView& view, const PictureRect
     }
 }
 
-void drawPictureSpans(WindowPicture& p, const ScreenView& view, const PictureTarget& target) {
-    // Between two presents of a paced program the window's pixels leave the cache: ask
-    // for every line about to be written first, so the misses overlap instead of
-    // coming one after the other.
-    if (!p.whole) {
-        for (const PictureRect& span : p.spans) {
-            const int left = p.columns[static_cast<size_t>(span.x)];
-            const int right = p.columns[static_cast<size_t>(span.x + span.width)];
-            if (left >= right) continue;
-            for (int y = p.rows[static_cast<size_t>(span.y)]; y < p.rows[static_cast<size_t>(span.y) + 1]; ++y) {
-                const uint8_t* first = reinterpret_cast<const uint8_t*>(pixelAt(target, left, y));
-                const uint8_t* last = reinterpret_cast<const uint8_t*>(pixelAt(target, right - 1, y));
-                for (const uint8_t* line = first; line <= last; line += 64) __builtin_prefetch(line, 1);
-                __builtin_prefetch(last, 1);
-            }
-        }
+namespace {
+
+// Spans whose lines are asked for ahead of the one being drawn: enough for the misses
+// to overlap, few enough not to crowd out the drawing's own.
+constexpr size_t PREFETCH_AHEAD = 8;
+
+// Asks for the lines of the target a span is about to be written into.
+// (Inline: GCC takes a function that only prefetches for one without effect, and drops its calls.)
+[[gnu::always_inline]] inline void prefetchSpan(const WindowPicture& p, const PictureRect& span, const uint8_t* origin,
+                                                size_t pitch) {
+    const int left = p.columns[static_cast<size_t>(span.x)];
+    const int right = p.columns[static_cast<size_t>(span.x + span.width)];
+    const int top = p.rows[static_cast<size_t>(span.y)], bottom = p.rows[static_cast<size_t>(span.y) + 1];
+    const size_t bytes = static_cast<size_t>(right - left) * 4;
+    const uint8_t* line = origin + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(pitch) + left * 4;
+    for (int y = top; y < bottom; ++y, line += pitch) {
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(line + at, 1);
+        __builtin_prefetch(line + bytes - 1, 1);
     }
-    for (const PictureRect& span : p.spans) drawPictureRect(p, view, span, target);
+}
+
+}  // namespace
+
+void drawPictureSpans(WindowPicture& p, const ScreenView& view, const PictureTarget& target) {
+    const WidenRun widenRun =
+        p.evenColumns >= 1 && p.evenColumns <= 4 ? waysOf(p).widen[p.evenColumns - 1] : nullptr;
+    if (p.whole || !widenRun || view.textMode || view.paused) {
+        for (const PictureRect& span : p.spans) drawPictureRect(p, view, span, target);
+        return;
+    }
+    // The common case in a loop of its own: single rows, whole factors across, no mark.
+    uint8_t* origin = target.pixels - static_cast<ptrdiff_t>(target.originY) * static_cast<ptrdiff_t>(target.pitch) -
+                      static_cast<ptrdiff_t>(target.originX) * 4;
+    const int* columns = p.columns.data();
+    const int* rows = p.rows.data();
+    const size_t count = p.spans.size();
+    // Between two presents of a paced program the window's pixels leave the cache: the
+    // lines a few spans ahead are asked for while one is drawn, so the misses overlap.
+    for (size_t i = 0; i < std::min(PREFETCH_AHEAD, count); ++i) prefetchSpan(p, p.spans[i], origin, target.pitch);
+    uint64_t written = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + PREFETCH_AHEAD < count) prefetchSpan(p, p.spans[i + PREFETCH_AHEAD], origin, target.pitch);
+        const PictureRect& span = p.spans[i];
+        const int top = rows[span.y], height = rows[span.y + 1] - top;
+        const int left = columns[span.x];
+        widenRun(origin + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(target.pitch) + left * 4,
+                 target.pitch, height, view.pixels + span.y * SCREEN_WIDTH + span.x, p.colours, span.width);
+        written += static_cast<uint64_t>(span.width) * static_cast<uint64_t>(p.evenColumns) *
+                   static_cast<uint64_t>(height);
+    }
+    p.pixelsWritten += written;
 }
 
 void drawPictureBars(WindowPicture& p, const PictureTarget& target) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "face.h"
+#include "picture_rows.h"
 
 // 32-bit pixels to draw into: pixels points at the pixel (originX, originY) of the
 // target, so a face may hand over only the part it has (a texture's locked rectangle).
@@ -47,6 +48,8 @@ struct WindowPicture {
     std::vector<PictureRect> changed;
     std::vector<PictureRect> spans;
     bool whole = false;
+    // The inner loops; null for the machine's fastest (tests try each).
+    const PictureRows* ways = nullptr;
     // Target pixels written so far (for benchmarks).
     uint64_t pixelsWritten = 0;
     std::vector<uint32_t> row = std::vector<uint32_t>(TEXT_SCREEN_WIDTH);

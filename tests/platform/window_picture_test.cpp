@@ -42,7 +42,10 @@ struct Window {
     std::vector<uint32_t> pixels;
     WindowPicture picture;
 
-    Window(int w, int h, const PictureFit& f) : width(w), height(h), fit(f), pixels(static_cast<size_t>(w) * h, POISON) {}
+    Window(int w, int h, const PictureFit& f, const PictureRows* ways = nullptr)
+        : width(w), height(h), fit(f), pixels(static_cast<size_t>(w) * h, POISON) {
+        picture.ways = ways;
+    }
 
     // One present: true when something changed; every changed pixel must lie inside
     // what it says changed.
@@ -151,20 +154,68 @@ const Place PLACES[] = {
 };
 
 TEST(WindowPicture, EveryPresentLeavesThePictureAsIfDrawnWhole) {
-    for (const Place& place : PLACES) {
-        Scene scene;
-        auto fitFor = [&](const ScreenView& view) {
-            return fitPicture(place.width, place.height, viewWidth(view), viewHeight(view), place.aspect, place.scaling);
-        };
-        Window window(place.width, place.height, fitFor(scene.view));
-        for (const Step& step : STEPS) {
-            step.apply(scene);
-            window.fit = fitFor(scene.view);
-            EXPECT_EQ(window.present(scene.view), step.changes) << place.what << ": " << step.what;
-            EXPECT_EQ(window.pixels, expected(scene.view, place.width, place.height, window.fit))
-                << place.what << ": " << step.what;
+    for (const PictureRows* ways : pictureRowsOfThisMachine())
+        for (const Place& place : PLACES) {
+            Scene scene;
+            auto fitFor = [&](const ScreenView& view) {
+                return fitPicture(place.width, place.height, viewWidth(view), viewHeight(view), place.aspect,
+                                  place.scaling);
+            };
+            Window window(place.width, place.height, fitFor(scene.view), ways);
+            for (const Step& step : STEPS) {
+                step.apply(scene);
+                window.fit = fitFor(scene.view);
+                EXPECT_EQ(window.present(scene.view), step.changes) << ways->name << ", " << place.what << ": " << step.what;
+                EXPECT_EQ(window.pixels, expected(scene.view, place.width, place.height, window.fit))
+                    << ways->name << ", " << place.what << ": " << step.what;
+            }
+        }
+}
+
+// Each way of finding a row's changes marks exactly the pixels that differ, and leaves
+// the kept row as the new one: one pixel at every place a word or vector can split.
+TEST(WindowPicture, EveryWayFindsExactlyTheChangedPixels) {
+    const std::vector<int> places = {0, 1, 7, 8, 31, 32, 63, 64, 65, 127, 128, 191, 255, 256, 300, 318, 319};
+    for (const PictureRows* ways : pictureRowsOfThisMachine()) {
+        std::vector<uint8_t> now(SCREEN_WIDTH, 9), shown(SCREEN_WIDTH, 9);
+        uint64_t changed[ROW_MASK_WORDS];
+        EXPECT_FALSE(ways->findRow(now.data(), shown.data(), changed)) << ways->name;
+        for (int x : places) {
+            now.assign(SCREEN_WIDTH, 9);
+            shown.assign(SCREEN_WIDTH, 9);
+            now[static_cast<size_t>(x)] = 10;
+            ASSERT_TRUE(ways->findRow(now.data(), shown.data(), changed)) << ways->name << " at " << x;
+            for (int w = 0; w < ROW_MASK_WORDS; ++w)
+                EXPECT_EQ(changed[w], w == x / 64 ? 1ull << (x % 64) : 0) << ways->name << " at " << x << ", word " << w;
+            EXPECT_EQ(shown, now) << ways->name << " at " << x;
         }
     }
+}
+
+// Each way of widening a run writes each colour factor times on every row asked for and
+// nothing beyond: runs of every length around its vector widths, at odd places.
+TEST(WindowPicture, EveryWayWidensARunExactly) {
+    std::vector<uint8_t> indices(64);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i * 37 + 5);
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010203);
+    constexpr int ROWS = 3, PITCH = 300;  // pixels from row to row: more than any run
+    for (const PictureRows* ways : pictureRowsOfThisMachine())
+        for (int factor = 1; factor <= 4; ++factor) {
+            const WidenRun widen = ways->widen[factor - 1];
+            if (!widen) continue;
+            for (int count = 1; count <= 40; ++count)
+                for (int from : {0, 3}) {
+                    std::vector<uint32_t> out(static_cast<size_t>(PITCH) * (ROWS + 1), POISON);
+                    widen(reinterpret_cast<uint8_t*>(out.data() + 1), PITCH * 4, ROWS, indices.data() + from, colours,
+                          count);
+                    std::vector<uint32_t> want(out.size(), POISON);
+                    for (int r = 0; r < ROWS; ++r)
+                        for (int x = 0; x < count * factor; ++x)
+                            want[static_cast<size_t>(r * PITCH + 1 + x)] = colours[indices[static_cast<size_t>(from + x / factor)]];
+                    EXPECT_EQ(out, want) << ways->name << ": factor " << factor << ", " << count << " pixels from " << from;
+                }
+        }
 }
 
 TEST(WindowPicture, AskedToRedrawItDrawsEverythingAgain) {
