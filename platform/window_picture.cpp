@@ -7,9 +7,10 @@
 
 namespace {
 
-// Rows whose changes lie this many source pixels or fewer apart are drawn as one
-// rectangle: a pixel drawn again costs less than one more rectangle for the host.
-constexpr int JOIN_SLACK = 96;
+// What one more rectangle costs the host (a request, its clipping, a copy begun), in
+// target pixels copied: rectangles are joined when that wastes no more pixels than
+// this. Measured on an X server, a rectangle costs about what 1000 to 2000 pixels do.
+constexpr int RECT_COST = 1000;
 // Within a row, changes this many groups of eight pixels apart or fewer are drawn as
 // one span.
 constexpr int SPAN_GAP = 1;
@@ -89,10 +90,46 @@ bool findRowSpans(WindowPicture& p, const uint8_t* now, uint8_t* shown, int y) {
     return true;
 }
 
-// The rows of the screen that changed: their spans, and rectangles around them.
+int targetArea(const WindowPicture& p, const PictureRect& r) {
+    const int width = p.columns[static_cast<size_t>(r.x + r.width)] - p.columns[static_cast<size_t>(r.x)];
+    const int height = p.rows[static_cast<size_t>(r.y + r.height)] - p.rows[static_cast<size_t>(r.y)];
+    return width * height;
+}
+
+// A run of one row joins the open rectangle it wastes the fewest target pixels with,
+// when that costs less than a rectangle of its own.
+void addToRects(WindowPicture& p, const PictureRect& run) {
+    const int left = p.columns[static_cast<size_t>(run.x)], right = p.columns[static_cast<size_t>(run.x + run.width)];
+    const int top = p.rows[static_cast<size_t>(run.y)], bottom = p.rows[static_cast<size_t>(run.y) + 1];
+    const int runArea = (right - left) * (bottom - top);
+    size_t best = p.open.size();
+    int bestWaste = RECT_COST + 1;
+    for (size_t i = 0; i < p.open.size(); ++i) {
+        const GrowingRect& o = p.open[i];
+        const int united = (std::max(right, o.right) - std::min(left, o.left)) * (std::max(bottom, o.bottom) - std::min(top, o.top));
+        const int waste = united - o.area - runArea;
+        if (waste < bestWaste) {
+            best = i;
+            bestWaste = waste;
+        }
+    }
+    if (best == p.open.size()) {
+        p.open.push_back({run, left, top, right, bottom, runArea});
+        return;
+    }
+    GrowingRect& o = p.open[best];
+    const int x0 = std::min(run.x, o.source.x), x1 = std::max(run.x + run.width, o.source.x + o.source.width);
+    o.source = {x0, o.source.y, x1 - x0, run.y + 1 - o.source.y};  // runs come row by row
+    o.left = std::min(left, o.left);
+    o.right = std::max(right, o.right);
+    o.bottom = bottom;
+    o.area = (o.right - o.left) * (o.bottom - o.top);
+}
+
+// The rows of the screen that changed: their spans, and rectangles around them for the
+// host, joined across rows and gaps where one rectangle costs less than two.
 void findChangedRows(WindowPicture& p, const uint8_t* pixels) {
-    PictureRect open;
-    int openArea = 0;  // changed pixels inside the open rectangle
+    p.open.clear();
     static_assert(SCREEN_HEIGHT % BAND_ROWS == 0);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         // A band of rows unchanged is passed over at once.
@@ -103,25 +140,27 @@ void findChangedRows(WindowPicture& p, const uint8_t* pixels) {
         }
         const size_t spansBefore = p.spans.size();
         if (!findRowSpans(p, pixels + y * SCREEN_WIDTH, p.screen.data() + y * SCREEN_WIDTH, y)) continue;
-        const int first = p.spans[spansBefore].x;
-        const int last = p.spans.back().x + p.spans.back().width - 1;
-        int width = 0;
-        for (size_t i = spansBefore; i < p.spans.size(); ++i) width += p.spans[i].width;
-        if (open.height > 0 && open.y + open.height == y) {
-            const int left = std::min(open.x, first), right = std::max(open.x + open.width, last + 1);
-            if ((right - left) * (open.height + 1) - (openArea + width) <= JOIN_SLACK) {
-                open.x = left;
-                open.width = right - left;
-                open.height += 1;
-                openArea += width;
-                continue;
+        // Rectangles no row reached for two rows are done with.
+        size_t kept = 0;
+        for (const GrowingRect& r : p.open) {
+            if (r.source.y + r.source.height < y - 1) p.changed.push_back(r.source);
+            else p.open[kept++] = r;
+        }
+        p.open.resize(kept);
+        PictureRect run = p.spans[spansBefore];
+        for (size_t i = spansBefore + 1; i < p.spans.size(); ++i) {
+            const PictureRect& span = p.spans[i];
+            const PictureRect gap{run.x + run.width, y, span.x - run.x - run.width, 1};
+            if (targetArea(p, gap) <= RECT_COST) {
+                run.width = span.x + span.width - run.x;
+            } else {
+                addToRects(p, run);
+                run = span;
             }
         }
-        if (open.height > 0) p.changed.push_back(open);
-        open = {first, y, last - first + 1, 1};
-        openArea = width;
+        addToRects(p, run);
     }
-    if (open.height > 0) p.changed.push_back(open);
+    for (const GrowingRect& r : p.open) p.changed.push_back(r.source);
 }
 
 // A short run of pixels copied inline; a call to memcpy would cost more than the copy.

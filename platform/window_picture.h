@@ -1,8 +1,8 @@
 #pragma once
 // A window's picture kept beside what it shows, so a present draws only what changed
-// since the last one: each changed row of the screen from its first to its last changed
-// pixel (neighbouring rows joined into rectangles), expanded through the palette straight
-// into the scaled picture. A new palette, mode, paused mark or place draws it all again.
+// since the last one: the changed spans of each row, expanded through the palette
+// straight into the scaled picture, and for the host to show a few rectangles
+// around them. A new palette, mode, paused mark or place draws it all again.
 // The window faces use it; it knows nothing of their libraries.
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,12 @@ struct PictureTarget {
 struct PictureRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const PictureRect&) const = default;
+};
+
+// A rectangle for the host still growing, with its place and area in the target.
+struct GrowingRect {
+    PictureRect source;
+    int left = 0, top = 0, right = 0, bottom = 0, area = 0;
 };
 
 struct WindowPicture {
@@ -48,6 +54,7 @@ struct WindowPicture {
     std::vector<PictureRect> changed;
     std::vector<PictureRect> spans;
     bool whole = false;
+    std::vector<GrowingRect> open;  // while changes are looked for
     // The inner loops; null for the machine's fastest (tests try each).
     const PictureRows* ways = nullptr;
     // Target pixels written so far (for benchmarks).

@@ -271,16 +271,38 @@ TEST(WindowPicture, EachChangedRectangleIsDrawnWholeIntoALockedPart) {
     }
 }
 
-TEST(WindowPicture, OnlyTheChangedPartsAreWritten) {
-    Scene scene;
-    const PictureFit fit = fitPicture(960, 720, SCREEN_WIDTH, SCREEN_HEIGHT, true, Scaling::SHARP);
-    Window window(960, 720, fit);
-    window.present(scene.view);
-    const uint64_t before = window.picture.pixelsWritten;
-    setPixels(scene, 100, {10, 300}, 250);  // two pixels far apart: two spans of 3 x 4
-    window.present(scene.view);
-    EXPECT_EQ(window.picture.pixelsWritten - before, 2u * 3 * 4);
-    EXPECT_EQ(window.picture.changed.size(), 1u);  // one row: one rectangle for the host
+// At three times across and 3.6 down (rows 100, 20 and 180 of 4 pixels, 102 of 3): the
+// changes of a row in groups of eight pixels with at most one group between are one
+// span, and rectangles are joined while that wastes fewer target pixels than another
+// rectangle costs.
+TEST(WindowPicture, OnlyTheChangedPartsAreWrittenAndTheHostGetsFewRectangles) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> pixels;  // x, y
+        uint64_t written;
+        size_t spans, rectangles;
+    };
+    const Case CASES[] = {
+        {"one pixel", {{160, 100}}, 3 * 4, 1, 1},
+        {"two pixels far apart in a row", {{10, 100}, {300, 100}}, 2 * 3 * 4, 2, 2},
+        {"one group of eight between is drawn", {{10, 100}, {27, 100}}, 18 * 3 * 4, 1, 1},
+        {"two groups between are not, but the host gets one rectangle", {{10, 100}, {33, 100}}, 2 * 3 * 4, 2, 1},
+        {"rows apart in a column, one rectangle", {{40, 100}, {40, 102}}, 3 * 4 + 3 * 3, 2, 1},
+        {"far apart across and down, two", {{10, 20}, {300, 180}}, 3 * 4 + 3 * 4, 2, 2},
+    };
+    for (const Case& c : CASES) {
+        Scene scene;
+        const PictureFit fit = fitPicture(960, 720, SCREEN_WIDTH, SCREEN_HEIGHT, true, Scaling::SHARP);
+        Window window(960, 720, fit);
+        window.present(scene.view);
+        const uint64_t before = window.picture.pixelsWritten;
+        for (auto [x, y] : c.pixels) setPixels(scene, y, {x}, 250);
+        EXPECT_TRUE(window.present(scene.view)) << c.what;
+        EXPECT_EQ(window.picture.pixelsWritten - before, c.written) << c.what;
+        EXPECT_EQ(window.picture.spans.size(), c.spans) << c.what;
+        EXPECT_EQ(window.picture.changed.size(), c.rectangles) << c.what;
+        EXPECT_EQ(window.pixels, expected(scene.view, 960, 720, fit)) << c.what;
+    }
 }
 
 }  // namespace
