@@ -54,9 +54,17 @@ AVX2_CODE inline void store8(uint8_t* out, size_t pitch, int rows, __m256i eight
         (_mm256_storeu_si256(reinterpret_cast<__m256i*>(out) + J, v[J]), ...);
 }
 
+// (The lanes as a constant of their own: unoptimised builds take the shuffle for a macro
+// that wants a constant expression.)
+template <int K, int J>
+AVX2_CODE inline __m128i widened4(__m128i four) {
+    constexpr int LANES = widenedLanes4<K, J>();
+    return _mm_shuffle_epi32(four, LANES);
+}
+
 template <int K, size_t... J>
 AVX2_CODE inline void store4(uint8_t* out, size_t pitch, int rows, __m128i four, std::index_sequence<J...>) {
-    const __m128i v[] = {_mm_shuffle_epi32(four, (widenedLanes4<K, J>()))...};
+    const __m128i v[] = {widened4<K, static_cast<int>(J)>(four)...};
     for (int r = 0; r < rows; ++r, out += pitch) (_mm_storeu_si128(reinterpret_cast<__m128i*>(out) + J, v[J]), ...);
 }
 
