@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "platform/kit.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -102,6 +104,25 @@ inline uint64_t bytesOf(const std::vector<DrawnRows>& rows) {
     uint64_t bytes = 0;
     for (const DrawnRows& r : rows) bytes += static_cast<uint64_t>(r.count) * static_cast<uint64_t>(r.rows);
     return bytes;
+}
+
+// The rows logged over several steps (passes, frames) of one program.
+struct Steps {
+    std::vector<DrawnRows> rows;
+    std::vector<size_t> starts;  // where each step's rows begin; one more at the end
+    uint64_t bytes = 0;          // per step, on average
+};
+
+// The steps' rows copied plainly, one step an iteration in turn: the floor for those bytes.
+inline void floorOfSteps(benchmark::State& state, const Steps& steps, int layerCount) {
+    Layers layers(layerCount);
+    size_t step = 0;
+    for (auto _ : state) {
+        copyRows(layers, steps.rows.data() + steps.starts[step], steps.rows.data() + steps.starts[step + 1]);
+        benchmark::ClobberMemory();
+        step = step + 2 < steps.starts.size() ? step + 1 : 0;
+    }
+    state.counters["drawn_bytes"] = static_cast<double>(steps.bytes);
 }
 
 }  // namespace drawn_rows

@@ -155,11 +155,7 @@ size_t meanPassBytes() {
 }
 
 // The rows the drawing of the first passes covers, pass by pass, for the floor below.
-struct PassRows {
-    std::vector<DrawnRows> rows;
-    std::vector<size_t> starts;  // where each pass's rows begin; one more at the end
-    uint64_t bytes = 0;          // per pass, on average
-};
+using PassRows = drawn_rows::Steps;
 
 PassRows firstPassRows() {
     constexpr int PASSES = 16;
@@ -179,17 +175,6 @@ PassRows firstPassRows() {
     return p;
 }
 
-// The same rows as the passes' drawing covers, copied plainly: the floor for those bytes.
-void floorOfPassRows(benchmark::State& state, const PassRows& p) {
-    drawn_rows::Layers layers(4);
-    size_t pass = 0;
-    for (auto _ : state) {
-        drawn_rows::copyRows(layers, p.rows.data() + p.starts[pass], p.rows.data() + p.starts[pass + 1]);
-        benchmark::ClobberMemory();
-        pass = pass + 2 < p.starts.size() ? pass + 1 : 0;
-    }
-    state.counters["drawn_bytes"] = static_cast<double>(p.bytes);
-}
 
 void BM_FullestRoomPass(benchmark::State& state) {
     PcPtr pc = makePc();
@@ -357,7 +342,7 @@ int main(int argc, char** argv) {
     const size_t passBytes = meanPassBytes();
     benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [passBytes](benchmark::State& s) { memcpyOf(s, passBytes); });
     const PassRows rows = firstPassRows();
-    benchmark::RegisterBenchmark("BM_FloorOfPassRows", [&rows](benchmark::State& s) { floorOfPassRows(s, rows); });
+    benchmark::RegisterBenchmark("BM_FloorOfPassRows", [&rows](benchmark::State& s) { drawn_rows::floorOfSteps(s, rows, 4); });
     benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes", [&rows](benchmark::State& s) { memcpyOf(s, rows.bytes); });
     using figures::Clock;
     return figures::figureMain(

@@ -90,11 +90,7 @@ size_t meanFrameBytes(int textBlocks) {
 }
 
 // The rows the frames' drawing covers, frame by frame over whole cycles, for the floor below.
-struct FrameRows {
-    std::vector<DrawnRows> rows;
-    std::vector<size_t> starts;  // where each frame's rows begin; one more at the end
-    uint64_t bytes = 0;          // per frame, on average
-};
+using FrameRows = drawn_rows::Steps;
 
 FrameRows cycleRows(int textBlocks) {
     constexpr int FRAMES = 4 * 701;
@@ -111,17 +107,6 @@ FrameRows cycleRows(int textBlocks) {
     return f;
 }
 
-// The same rows as the frames' drawing covers, copied plainly: the floor for those bytes.
-void floorOfFrameRows(benchmark::State& state, const FrameRows& f) {
-    drawn_rows::Layers layers(3);
-    size_t frame = 0;
-    for (auto _ : state) {
-        drawn_rows::copyRows(layers, f.rows.data() + f.starts[frame], f.rows.data() + f.starts[frame + 1]);
-        benchmark::ClobberMemory();
-        frame = frame + 2 < f.starts.size() ? frame + 1 : 0;
-    }
-    state.counters["drawn_bytes"] = static_cast<double>(f.bytes);
-}
 
 void BM_TitleFrame(benchmark::State& state) {
     Title title(static_cast<int>(state.range(0)));
@@ -157,7 +142,7 @@ int main(int argc, char** argv) {
                                      [bytes](benchmark::State& s) { memcpyOf(s, bytes); });
     }
     const FrameRows rows = cycleRows(6);
-    benchmark::RegisterBenchmark("BM_FloorOfFrameRows/6", [&rows](benchmark::State& s) { floorOfFrameRows(s, rows); });
+    benchmark::RegisterBenchmark("BM_FloorOfFrameRows/6", [&rows](benchmark::State& s) { drawn_rows::floorOfSteps(s, rows, 3); });
     benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes/6", [&rows](benchmark::State& s) { memcpyOf(s, rows.bytes); });
     return figures::figureMain(argc, argv,
                                {

@@ -59,7 +59,7 @@ double outputClock(const Pc& pc) {
     return hostClockSeconds() - pc.clock.start;
 }
 
-void presentNow(Pc& pc) {
+ScreenView screenView(const Pc& pc) {
     const DisplayState& d = pc.display;
     ScreenView view;
     view.pixels = d.screen.data();
@@ -69,6 +69,11 @@ void presentNow(Pc& pc) {
     view.textMode = d.textMode;
     view.textCells = d.textCells.data();
     view.textVersion = d.textVersion;
+    return view;
+}
+
+void presentNow(Pc& pc) {
+    ScreenView view = screenView(pc);
     view.paused = pc.pause.paused();
     if (!isVirtual(pc)) pc.clock.lastPresent = outputClock(pc);
     pc.face->present(pc, view);

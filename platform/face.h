@@ -82,6 +82,8 @@ enum class PixelOrder { RGBA_BYTES, ARGB_WORDS };
 int viewWidth(const ScreenView& view);
 int viewHeight(const ScreenView& view);
 void expandView(const ScreenView& view, uint32_t* pixels, PixelOrder order);
+// What the PC's display shows now, not yet marked as paused.
+ScreenView screenView(const Pc& pc);
 // The same a row at a time, for faces that draw only what changed: the palette's 256
 // colours (through the pixel mask), and one row of the picture through them. A row the
 // paused mark crosses needs the whole row; any other graphics row is colours[index].

@@ -154,13 +154,7 @@ SDL_Window* theWindow() {
 bool showsTheScreen(Pc& pc, SDL_Window* window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->format->BytesPerPixel != 4) return false;
-    const DisplayState& d = pc.display;
-    ScreenView view;
-    view.pixels = d.screen.data();
-    view.palette = &d.palette;
-    view.pixelMask = d.pixelMask;
-    view.textMode = d.textMode;
-    view.textCells = d.textCells.data();
+    const ScreenView view = screenView(pc);
     const int sw = viewWidth(view), sh = viewHeight(view);
     std::vector<uint32_t> source(static_cast<size_t>(sw) * sh);
     expandView(view, source.data(), PixelOrder::ARGB_WORDS);
