@@ -8,10 +8,12 @@
 //    Also the CPU time of the page's main thread per frame (its clock counts waits for the
 //    processor too, which a busy machine makes long);
 // 2. the CPU the browser's renderer (and its GPU process) spends on an idle title screen,
-//    and how often its picture changes; beside it, two floors: a bare page that only puts a
-//    new 320 x 200 picture into a canvas of the same place at every animation frame, and
-//    the same page asking for the animation frames alone, drawing nothing.
-//   BRANNOCH_SITE, BRANNOCH_ENGINE (the native engine), NODE_PATH (playwright-core)
+//    and how often its picture changes; beside it, the floors: a bare page that only puts a
+//    new 320 x 200 picture into a canvas of the same place at every animation frame, the
+//    same on a 70 Hz timer, the same page asking for the animation frames alone, drawing
+//    nothing, and a still page.
+//   BRANNOCH_SITE, BRANNOCH_ENGINE (the native engine), NODE_PATH (playwright-core),
+//   BENCH_HEADFUL (1: a browser window on $DISPLAY, e.g. under xvfb-run)
 "use strict";
 
 const { spawn, spawnSync } = require("node:child_process");
@@ -121,9 +123,10 @@ function browserProcesses(rootPid) {
   return found;
 }
 
-// The bare pages of the floors: the title's canvas, drawn as the page draws it at every
-// animation frame (a new picture each time), or not drawn at all (the frames alone).
-const floorPage = (draw) => `<!doctype html><body style="margin:0;background:#111">
+// The bare pages of the floors: the title's canvas given a new picture at every animation
+// frame as the page draws it, or on a timer at the game's 70 frames a second (no animation
+// frames asked for), or the animation frames alone with nothing drawn, or nothing at all.
+const floorPage = (mode) => `<!doctype html><body style="margin:0;background:#111">
 <canvas id="c" width="320" height="200" style="position:absolute;image-rendering:pixelated"></canvas>
 <script>
 const c = document.getElementById("c");
@@ -131,29 +134,39 @@ const ctx = c.getContext("2d", { alpha: false, desynchronized: true });
 const image = new ImageData(320, 200);
 const words = new Uint32Array(image.data.buffer);
 window.brannoch = { frames: 0 };
-function frame() {
+function change() {
   for (let i = 0; i < 200; i++) words[(window.brannoch.frames * 7919 + i * 331) % words.length] ^= 0xffffff;
-  ${draw ? "ctx.putImageData(image, 0, 0);" : ""}
   window.brannoch.frames++;
-  requestAnimationFrame(frame);
 }
-requestAnimationFrame(frame);
+const mode = "${mode}";
+if (mode === "frames, drawn" || mode === "frames alone") {
+  const frame = () => {
+    change();
+    if (mode === "frames, drawn") ctx.putImageData(image, 0, 0);
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+} else if (mode === "timer, drawn") {
+  setInterval(() => { change(); ctx.putImageData(image, 0, 0); }, 1000 / 70);
+}
 </script>`;
 
-// floor: null for the page itself, else whether the floor's page draws.
+// floor: null for the page itself, else the floor page's mode.
 async function idleTitleCpu(browser, base, floor = null) {
-  const context = await browser.newContext();
-  const page = await context.newPage({ viewport: { width: 1000, height: 800 } });
+  let context = await browser.newContext();
+  let page = await context.newPage({ viewport: { width: 1000, height: 800 } });
+  await page.goto(base);
+  await page.waitForFunction(() => window.brannoch.state === "running");
   if (floor !== null) {
-    await page.goto(base);
-    await page.waitForFunction(() => window.brannoch.state === "running");
+    // In a page of its own: a document replaced in place keeps the old one's timers,
+    // sound and program running.
     const place = await page.evaluate(() => document.getElementById("screen").getBoundingClientRect().toJSON());
+    await context.close();
+    context = await browser.newContext();
+    page = await context.newPage({ viewport: { width: 1000, height: 800 } });
     await page.setContent(floorPage(floor));
     await page.evaluate((p) => Object.assign(document.getElementById("c").style, {
       left: `${p.x}px`, top: `${p.y}px`, width: `${p.width}px`, height: `${p.height}px` }), place);
-  } else {
-    await page.goto(base);
-    await page.waitForFunction(() => window.brannoch.state === "running");
   }
   await page.waitForTimeout(3000);
   const processes = browserProcesses();
@@ -181,9 +194,12 @@ async function idleTitleCpu(browser, base, floor = null) {
       if (found) resolve(found[0]);
     }),
   );
-  const args = ["--headless=new", "--autoplay-policy=no-user-gesture-required", "--mute-audio"];
+  // BENCH_HEADFUL=1 shows the browser in a window of the X server in $DISPLAY instead.
+  const headless = process.env.BENCH_HEADFUL !== "1";
+  const args = ["--autoplay-policy=no-user-gesture-required", "--mute-audio"];
+  if (headless) args.push("--headless=new");
   if (process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args });
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args, headless });
   try {
     const native = nativeFrameMs();
     const web = await pageFrameMs(browser, base);
@@ -191,7 +207,13 @@ async function idleTitleCpu(browser, base, floor = null) {
     console.log(`  native headless ${native.toFixed(4)} ms, in the page ${web.clock.toFixed(4)} ms: ${(web.clock / native).toFixed(2)} x`);
     console.log(`  CPU of the page's main thread ${web.cpu.toFixed(4)} ms a frame: ${(web.cpu / native).toFixed(2)} x`);
     const load = os.loadavg()[0].toFixed(1);
-    const pages = [["idle title screen", null], ["floor (a bare canvas)", true], ["floor (animation frames alone)", false]];
+    const pages = [
+      ["idle title screen", null],
+      ["floor (a bare canvas, drawn at animation frames)", "frames, drawn"],
+      ["floor (a bare canvas, drawn on a 70 Hz timer)", "timer, drawn"],
+      ["floor (animation frames alone)", "frames alone"],
+      ["floor (a still page)", "still"],
+    ];
     for (const [what, floor] of pages) {
       const idle = await idleTitleCpu(browser, base, floor);
       console.log(`${what} over 10 s: renderer ${(idle.renderer * 100).toFixed(1)} % of a core, ` +
