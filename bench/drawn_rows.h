@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/kit.h"
+#include "platform/pixel_rows.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -22,10 +23,11 @@ namespace drawn_rows {
 inline constexpr int PICTURE = 320 * 200;
 inline constexpr int SLACK = 64;  // past a picture's end, for the last rows' wide copies
 
+// On cache lines, as the kit's layers are.
 struct Layers {
-    std::vector<std::vector<uint8_t>> layers;
-    std::vector<uint8_t> source;
-    explicit Layers(int count) : layers(static_cast<size_t>(count), std::vector<uint8_t>(PICTURE + SLACK, 1)),
+    std::vector<PictureBuffer> layers;
+    PictureBuffer source;
+    explicit Layers(int count) : layers(static_cast<size_t>(count), PictureBuffer(PICTURE + SLACK, 1)),
                                  source(PICTURE + SLACK, 7) {}
 };
 
@@ -98,6 +100,26 @@ inline void copyRows(Layers& l, const DrawnRows* rows, const DrawnRows* end) {
     }
 #endif
     copyPlainly(l, rows, end);
+}
+
+// memcpy of `bytes` in one piece: the baseline a pass's bytes are held to. Both ends sit
+// on cache lines, as the pictures do (a source and destination at different places within
+// their lines copy half as fast again), and are allocated and touched once for the whole
+// run: a fresh pair for every repetition met fresh pages and, now and then, such a
+// misaligned pair, so the baseline wandered by half between repetitions.
+inline void memcpyOf(benchmark::State& state, size_t bytes) {
+    static PictureBuffer from, to;
+    if (from.size() < bytes) {
+        from.assign(bytes, 7);
+        to.assign(bytes, 0);
+    }
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["drawn_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 inline uint64_t bytesOf(const std::vector<DrawnRows>& rows) {

@@ -148,17 +148,6 @@ void BM_ComposeRoomOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeRoomOnly);
 
-void memcpyOf(benchmark::State& state, size_t bytes) {
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["drawn_bytes"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,7 +158,7 @@ int main(int argc, char** argv) {
     auto e = std::make_unique<Editor>(*pc);
     fillRoom(*e);
     const size_t bytes = passBytes(*e);
-    benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [bytes](benchmark::State& s) { memcpyOf(s, bytes); });
+    benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [bytes](benchmark::State& s) { drawn_rows::memcpyOf(s, bytes); });
     const std::vector<DrawnRows> rows = passRows(*e);
     if (drawn_rows::bytesOf(rows) != bytes) {
         std::fprintf(stderr, "the floor's rows are not the pass's bytes\n");

@@ -191,17 +191,6 @@ void BM_FullestRoomPass(benchmark::State& state) {
 }
 BENCHMARK(BM_FullestRoomPass);
 
-void memcpyOf(benchmark::State& state, size_t bytes) {
-    std::vector<uint8_t> from(bytes, 7), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["drawn_bytes"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-
 // Image files padded to their whole slots, as the editor's largest images are.
 std::string imageFile(Size s, int slotWords, int frames) {
     std::string data;
@@ -340,10 +329,10 @@ BENCHMARK(BM_RoomStateWrite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     const size_t passBytes = meanPassBytes();
-    benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [passBytes](benchmark::State& s) { memcpyOf(s, passBytes); });
+    benchmark::RegisterBenchmark("BM_MemcpyOfPassBytes", [passBytes](benchmark::State& s) { drawn_rows::memcpyOf(s, passBytes); });
     const PassRows rows = firstPassRows();
     benchmark::RegisterBenchmark("BM_FloorOfPassRows", [&rows](benchmark::State& s) { drawn_rows::floorOfSteps(s, rows, 4); });
-    benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes", [&rows](benchmark::State& s) { memcpyOf(s, rows.bytes); });
+    benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes", [&rows](benchmark::State& s) { drawn_rows::memcpyOf(s, rows.bytes); });
     using figures::Clock;
     return figures::figureMain(
         argc, argv,

@@ -102,8 +102,9 @@ struct Editor {
     int baddieFrameCount = 0;
     std::vector<uint8_t> baddieFrames;  // frame i at (i - 1) * 1029 words
     EditorRoom room;
-    std::array<uint8_t, PICTURE_BYTES> workPicture{};
-    std::array<uint8_t, PICTURE_BYTES> backdropPicture{};
+    // On cache lines, as the screen is: whole-picture copies between them run at full speed.
+    alignas(64) std::array<uint8_t, PICTURE_BYTES> workPicture{};
+    alignas(64) std::array<uint8_t, PICTURE_BYTES> backdropPicture{};
     int16_t baddieKind = 0;     // the current baddie kind; 0 until D or A picks one
     int16_t backdropEntry = 0;  // the backdrop browser's entry
     std::string shownBackdrop;  // the backdrop whose picture backdropPicture holds

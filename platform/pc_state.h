@@ -20,15 +20,15 @@
 #include "input.h"
 #include "input_script.h"
 #include "interrupts.h"
+#include "pixel_rows.h"
 #include "player_settings.h"
 #include "table.h"
 
 struct Pc;
-struct RowDrawing;
 struct DrawnRows;
 
 struct DisplayState {
-    std::vector<uint8_t> screen = std::vector<uint8_t>(SCREEN_BYTES, 0);
+    PictureBuffer screen = PictureBuffer(SCREEN_BYTES, 0);
     Palette palette{};
     uint8_t pixelMask = 255;
     int dacIndex = 0;
@@ -46,7 +46,7 @@ struct DisplayState {
 struct KitState {
     bool open = false;
     int layerCount = 0;
-    std::vector<std::vector<uint8_t>> layers;  // 1..layerCount; index 0 unused
+    std::vector<PictureBuffer> layers;  // 1..layerCount; index 0 unused
     int clipX1 = 0, clipY1 = 0, clipX2 = SCREEN_WIDTH - 1, clipY2 = SCREEN_HEIGHT - 1;
     bool keyboardInstalled = false;
     uint64_t bytesDrawn = 0;  // see kitBytesDrawn

@@ -3,8 +3,29 @@
 // the picture, and rows of 8 x 8 text. Each comes in several ways (paths): plain byte by
 // byte, in 64-bit words, and in the vector registers of the machine. The widest path the
 // machine runs is chosen once, on first use; every path paints exactly the same pixels.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+// Pictures start on a cache line: a whole-picture copy between two pictures that sit at
+// different places within their lines runs half as fast again.
+inline constexpr size_t PICTURE_ALIGNMENT = 64;
+
+template <typename T>
+struct PictureAllocator {
+    using value_type = T;
+    PictureAllocator() = default;
+    template <typename U>
+    PictureAllocator(const PictureAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{PICTURE_ALIGNMENT})); }
+    void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{PICTURE_ALIGNMENT}); }
+    template <typename U>
+    bool operator==(const PictureAllocator<U>&) const { return true; }
+};
+
+// The bytes of a 320 x 200 picture (or any buffer of them), on a cache line.
+using PictureBuffer = std::vector<uint8_t, PictureAllocator<uint8_t>>;
 
 enum class RowPath { PLAIN, WORDS, AVX2, AVX512 };
 
