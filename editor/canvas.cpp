@@ -10,11 +10,19 @@ namespace {
 constexpr uint16_t PORT_INPUT_STATUS = 0x3DA;
 constexpr uint8_t RETRACE_BIT = 0x08;
 
+// The objects of a table in use, each as pictureOf gives its picture, the kind's
+// pictures fetched once for all of them.
 template <class T, int N>
 void drawTable(Editor& editor, const RowDrawing& drawing, const Table<T, N>& table, ObjectKind kind) {
+    const ChosenPictures& chosen = chosenPictures(editor, kind);
+    const int count = chosen.count;
+    uint8_t* picture = editor.workPicture.data();
     for (int i = 1; i <= N; ++i) {
         const T& o = table.at(i);
-        if (o.inUse) putSprite(drawing, editor.workPicture.data(), pictureOf(editor, kind, o.kind), o.x, o.y, 0);
+        if (!o.inUse) continue;
+        const std::span<const uint8_t> image =
+            o.kind >= 1 && o.kind <= count ? std::span<const uint8_t>(chosen.images.at(o.kind)) : std::span<const uint8_t>();
+        putSprite(drawing, picture, image, o.x, o.y, 0);
     }
 }
 

@@ -361,9 +361,11 @@ TEST_F(KitModelFixture, PutAndPrintAtTheClipBoxEdgesInEveryWayOfDrawing) {
     const std::vector<uint16_t> odd = solidImage(7, 3, 9, true), wide = solidImage(33, 2, 11);
     const std::vector<uint16_t> shortSpan{17 * 8, 5, 0x0102, 0x0003, 0x0405};
     // Rows of every width from one pixel to past two vector registers, so each way's
-    // cases of width meet the clip box's edges.
+    // cases of width meet the clip box's edges; every width where a way changes how it
+    // splits a row (16, 32, 48, 64 and one past each).
     std::vector<std::vector<uint16_t>> widths;
     for (int w = 1; w <= 140; w += w < 34 ? 1 : 7) widths.push_back(solidImage(w, 2, static_cast<uint8_t>(w), true));
+    for (int w : {47, 49, 63, 64, 65, 96, 97, 128, 129}) widths.push_back(solidImage(w, 2, static_cast<uint8_t>(w), true));
     for (const RowDrawing* drawing : drawings)
         for (const Box& box : boxes)
             for (int x : {-40, -7, -1, 0, 1, 12, 13, 14, 296, 300, 301, 302, 313, 318, 319, 320})
