@@ -41,16 +41,8 @@ void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int 
     putSprite(machineRowDrawing(), destination, image, x, y, transparent);
 }
 
-void putSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const uint8_t> image, int x, int y,
-               uint8_t transparent) {
-    if (image.size() < 4) return;
-    const int width = (image[0] | (image[1] << 8)) / 8, height = image[2] | (image[3] << 8);
-    // Most sprites lie wholly on the picture and hold all their pixels.
-    if (width > 0 && height > 0 && x >= 0 && y >= 0 && x <= SCREEN_WIDTH - width && y <= SCREEN_HEIGHT - height &&
-        static_cast<long long>(width) * height <= static_cast<long long>(image.size()) - 4) {
-        drawing.layRows(destination + (y * SCREEN_WIDTH + x), image.data() + 4, width, width, height, transparent);
-        return;
-    }
+void putClippedSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const uint8_t> image, int x, int y,
+                      uint8_t transparent) {
     const SpriteClip clip = clipSprite(image, x, y);
     if (clip.empty()) return;
     // The rows the image's bytes hold whole, then perhaps part of one more.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/display.h"
 #include "platform/pixel_rows.h"
 
 namespace editor {
@@ -17,6 +18,24 @@ void putSprite(uint8_t* destination, std::span<const uint8_t> image, int x, int 
 // The same, in a given way of drawing (the one above is the machine's).
 void putSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const uint8_t> image, int x, int y,
                uint8_t transparent);
+// putSprite of a sprite that lies partly off the picture or holds fewer pixels than its
+// header claims.
+void putClippedSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const uint8_t> image, int x, int y,
+                      uint8_t transparent);
+
+// Inline, as a room's hundreds of sprites are drawn: most lie wholly on the picture and
+// hold all their pixels.
+inline void putSprite(const RowDrawing& drawing, uint8_t* destination, std::span<const uint8_t> image, int x, int y,
+                      uint8_t transparent) {
+    if (image.size() < 4) return;
+    const int width = (image[0] | (image[1] << 8)) / 8, height = image[2] | (image[3] << 8);
+    if (width > 0 && height > 0 && x >= 0 && y >= 0 && x <= SCREEN_WIDTH - width && y <= SCREEN_HEIGHT - height &&
+        static_cast<long long>(width) * height <= static_cast<long long>(image.size()) - 4) {
+        drawing.layRows(destination + (y * SCREEN_WIDTH + x), image.data() + 4, width, width, height, transparent);
+        return;
+    }
+    putClippedSprite(drawing, destination, image, x, y, transparent);
+}
 
 // The bytes putSprite covers for the image at (x, y), written or left transparent: its
 // rectangle on the picture, as far as its bytes go.
