@@ -63,7 +63,9 @@ inline void copyPlainly(Layers& l, const DrawnRows* rows, const DrawnRows* end) 
 }
 
 #ifdef DRAWN_ROWS_WIDE
-// The same under byte masks: one masked move of a register per row of up to 32 bytes.
+// The same under byte masks: one masked move of the narrowest register that holds a row
+// of up to 32 bytes (a masked store costs its whole register's place), a whole 32 and
+// such a move for a row of up to 64, 64s and a masked tail for longer rows.
 DRAWN_ROWS_WIDE inline void copyMasked(Layers& l, const DrawnRows* rows, const DrawnRows* end) {
     for (; rows != end; ++rows) {
         uint8_t* out = l.layers[static_cast<size_t>(rows->layer)].data() + rows->offset;
@@ -73,10 +75,26 @@ DRAWN_ROWS_WIDE inline void copyMasked(Layers& l, const DrawnRows* rows, const D
             std::memcpy(out, in, static_cast<size_t>(count));
             continue;
         }
+        if (count <= 16) {
+            const auto m = static_cast<__mmask16>(_bzhi_u32(~0u, static_cast<unsigned>(count)));
+            for (int r = 0; r < rows->rows; ++r, out += 320, in += 320)
+                _mm_mask_storeu_epi8(out, m, _mm_maskz_loadu_epi8(m, in));
+            continue;
+        }
         if (count <= 32) {
             const __mmask32 m = _bzhi_u32(~0u, static_cast<unsigned>(count));
             for (int r = 0; r < rows->rows; ++r, out += 320, in += 320)
                 _mm256_mask_storeu_epi8(out, m, _mm256_maskz_loadu_epi8(m, in));
+            continue;
+        }
+        if (count <= 64) {
+            const int rest = count - 32;
+            const __mmask32 m = _bzhi_u32(~0u, static_cast<unsigned>(rest));
+            for (int r = 0; r < rows->rows; ++r, out += 320, in += 320) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)));
+                if (rest <= 16) _mm_mask_storeu_epi8(out + 32, static_cast<__mmask16>(m), _mm_maskz_loadu_epi8(static_cast<__mmask16>(m), in + 32));
+                else _mm256_mask_storeu_epi8(out + 32, m, _mm256_maskz_loadu_epi8(m, in + 32));
+            }
             continue;
         }
         const __mmask64 tail = _bzhi_u64(~0ULL, static_cast<unsigned>((count - 1) % 64 + 1));
