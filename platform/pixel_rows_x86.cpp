@@ -88,78 +88,51 @@ AVX2_CODE void avx2InkText(uint8_t* out, int width, int rows, const TextRun& run
         }
 }
 
-// ---- Rows under masks ----------------------------------------------------------------
-// A masked store costs as much as its whole register's place: one that reaches into the
-// next cache line costs a second store there, masked off or not. So each row, or each
-// row's last part, goes in the narrowest register that holds it.
+// ---- 64 pixels at a time, under masks -----------------------------------------------
 
-AVX512_CODE inline void layMasked16(uint8_t* out, const uint8_t* in, __mmask16 row, __m128i clear) {
-    const __m128i over = _mm_maskz_loadu_epi8(row, in);
-    _mm_mask_storeu_epi8(out, _mm_mask_cmpneq_epi8_mask(row, over, clear), over);
-}
-
+// One row of up to 32 pixels, under the row's mask.
 AVX512_CODE inline void layMasked32(uint8_t* out, const uint8_t* in, __mmask32 row, __m256i clear) {
     const __m256i over = _mm256_maskz_loadu_epi8(row, in);
     _mm256_mask_storeu_epi8(out, _mm256_mask_cmpneq_epi8_mask(row, over, clear), over);
 }
 
-AVX512_CODE inline void layWhole32(uint8_t* out, const uint8_t* in, __m256i clear) {
-    const __m256i over = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-    _mm256_mask_storeu_epi8(out, _mm256_cmpneq_epi8_mask(over, clear), over);
-}
-
-// The part of a row from `whole` on, 1 to 32 pixels, in the narrowest register.
-AVX512_CODE inline void layRest(uint8_t* out, const uint8_t* in, int rest, __mmask32 mask, __m256i clear) {
-    if (rest <= 16) layMasked16(out, in, static_cast<__mmask16>(mask), _mm256_castsi256_si128(clear));
-    else layMasked32(out, in, mask, clear);
+AVX512_CODE inline void layMasked64(uint8_t* out, const uint8_t* in, __mmask64 row, __m512i clear) {
+    const __m512i over = _mm512_maskz_loadu_epi8(row, in);
+    _mm512_mask_storeu_epi8(out, _mm512_mask_cmpneq_epi8_mask(row, over, clear), over);
 }
 
 AVX512_CODE void avx512LayRows(uint8_t* out, const uint8_t* in, int count, int inStride, int rows, uint8_t transparent) {
-    const __m256i clear = _mm256_set1_epi8(static_cast<char>(transparent));
+    const __m512i clear = _mm512_set1_epi8(static_cast<char>(transparent));
     // Rows of one register, the common sprites, two at a time: the loop's own work, not
     // the pixels, bounds such short rows.
-    if (count <= 16) {
-        const auto row = static_cast<__mmask16>(_bzhi_u32(~0u, static_cast<unsigned>(count)));
-        const __m128i clear16 = _mm256_castsi256_si128(clear);
-        int r = 0;
-        for (; r + 1 < rows; r += 2, out += 2 * SCREEN_WIDTH, in += 2 * inStride) {
-            layMasked16(out, in, row, clear16);
-            layMasked16(out + SCREEN_WIDTH, in + inStride, row, clear16);
-        }
-        if (r < rows) layMasked16(out, in, row, clear16);
-        return;
-    }
     if (count <= 32) {
         const __mmask32 row = _bzhi_u32(~0u, static_cast<unsigned>(count));
+        const __m256i clear32 = _mm512_castsi512_si256(clear);
         int r = 0;
         for (; r + 1 < rows; r += 2, out += 2 * SCREEN_WIDTH, in += 2 * inStride) {
-            layMasked32(out, in, row, clear);
-            layMasked32(out + SCREEN_WIDTH, in + inStride, row, clear);
+            layMasked32(out, in, row, clear32);
+            layMasked32(out + SCREEN_WIDTH, in + inStride, row, clear32);
         }
-        if (r < rows) layMasked32(out, in, row, clear);
+        if (r < rows) layMasked32(out, in, row, clear32);
         return;
     }
-    if (count <= 64) {  // one whole 32, then the rest
-        const int rest = count - 32;
-        const __mmask32 mask = _bzhi_u32(~0u, static_cast<unsigned>(rest));
-        for (int r = 0; r < rows; ++r, out += SCREEN_WIDTH, in += inStride) {
-            layWhole32(out, in, clear);
-            layRest(out + 32, in + 32, rest, mask, clear);
-        }
-        return;
-    }
-    // Longer rows in whole 64s, the last 64 or fewer under a mask: here the wider stores
-    // pay, being fewer.
-    const __m512i clear64 = _mm512_set1_epi8(static_cast<char>(transparent));
     const __mmask64 tail = _bzhi_u64(~0ULL, static_cast<unsigned>((count - 1) % 64 + 1));
+    if (count <= 64) {
+        int r = 0;
+        for (; r + 1 < rows; r += 2, out += 2 * SCREEN_WIDTH, in += 2 * inStride) {
+            layMasked64(out, in, tail, clear);
+            layMasked64(out + SCREEN_WIDTH, in + inStride, tail, clear);
+        }
+        if (r < rows) layMasked64(out, in, tail, clear);
+        return;
+    }
     for (int r = 0; r < rows; ++r, out += SCREEN_WIDTH, in += inStride) {
         int i = 0;
         for (; i + 64 < count; i += 64) {
             const __m512i over = _mm512_loadu_si512(in + i);
-            _mm512_mask_storeu_epi8(out + i, _mm512_cmpneq_epi8_mask(over, clear64), over);
+            _mm512_mask_storeu_epi8(out + i, _mm512_cmpneq_epi8_mask(over, clear), over);
         }
-        const __m512i over = _mm512_maskz_loadu_epi8(tail, in + i);
-        _mm512_mask_storeu_epi8(out + i, _mm512_mask_cmpneq_epi8_mask(tail, over, clear64), over);
+        layMasked64(out + i, in + i, tail, clear);
     }
 }
 
