@@ -3,6 +3,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr int FLUID_BLOCK = 64;  // FluidSynth's own block of frames
+// Music rendered at a go (93 ms): the synth's voices and samples are brought into the
+// cache once for many of the device's pulls instead of once for each. A stop or a new
+// song drops what was rendered ahead, so nothing is heard later than before.
+constexpr int AHEAD_FRAMES = 64 * FLUID_BLOCK;
 
 constexpr const char* DEFAULT_SOUNDFONTS[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -40,10 +45,10 @@ struct MusicSynth {
     bool loadingNow = false;       // the soundfont is being loaded on its own thread
     bool startWhenLoaded = false;  // a play came meanwhile
     // FluidSynth is asked for whole blocks only, so no stale part of a block is ever
-    // left inside it; what the mixer did not take yet waits here.
-    float blockLeft[FLUID_BLOCK] = {};
-    float blockRight[FLUID_BLOCK] = {};
-    int blockAt = FLUID_BLOCK;
+    // left inside it; what the mixer did not take yet waits here, from aheadAt to aheadEnd.
+    float aheadLeft[AHEAD_FRAMES] = {};
+    float aheadRight[AHEAD_FRAMES] = {};
+    int aheadAt = 0, aheadEnd = 0;
 };
 
 namespace {
@@ -134,11 +139,11 @@ void dropPlayer(MusicSynth& music) {
         fluid_synth_all_sounds_off(music.synth, -1);
         // The voices end when the synth next renders: let that happen here, unheard.
         for (int i = 0; i < 2; ++i) {
-            fluid_synth_write_float(music.synth, FLUID_BLOCK, music.blockLeft, 0, 1, music.blockRight, 0, 1);
+            fluid_synth_write_float(music.synth, FLUID_BLOCK, music.aheadLeft, 0, 1, music.aheadRight, 0, 1);
         }
     }
     music.playing = false;
-    music.blockAt = FLUID_BLOCK;
+    music.aheadAt = music.aheadEnd = 0;
 }
 
 // Plays the loaded song from its beginning; with the lock held.
@@ -220,29 +225,43 @@ void stopSong(MusicSynth& music) {
     dropPlayer(music);
 }
 
+namespace {
+
+// Renders up to AHEAD_FRAMES of music, block by block, stopping after the block in which
+// a song that has ended rang out.
+void renderAhead(MusicSynth& music) {
+    music.aheadAt = music.aheadEnd = 0;
+    while (music.playing && music.aheadEnd < AHEAD_FRAMES) {
+        if (fluid_synth_write_float(music.synth, FLUID_BLOCK, music.aheadLeft + music.aheadEnd, 0, 1,
+                                    music.aheadRight + music.aheadEnd, 0, 1) != FLUID_OK) {
+            return;
+        }
+        music.aheadEnd += FLUID_BLOCK;
+        // A song that has ended and rung out costs nothing more.
+        if (music.player != nullptr && fluid_player_get_status(music.player) == FLUID_PLAYER_DONE &&
+            fluid_synth_get_active_voice_count(music.synth) == 0) {
+            music.playing = false;
+        }
+    }
+}
+
+}  // namespace
+
 void mixMusic(MusicSynth& music, float* left, float* right, int frames) {
     std::lock_guard guard(music.lock);
     if (music.synth == nullptr) return;
     int done = 0;
     while (done < frames) {
-        if (music.blockAt == FLUID_BLOCK) {
-            if (!music.playing) return;
-            if (fluid_synth_write_float(music.synth, FLUID_BLOCK, music.blockLeft, 0, 1, music.blockRight, 0, 1) !=
-                FLUID_OK) {
-                return;
-            }
-            music.blockAt = 0;
-            // A song that has ended and rung out costs nothing more.
-            if (music.player != nullptr && fluid_player_get_status(music.player) == FLUID_PLAYER_DONE &&
-                fluid_synth_get_active_voice_count(music.synth) == 0) {
-                music.playing = false;
-            }
+        if (music.aheadAt == music.aheadEnd) {
+            renderAhead(music);
+            if (music.aheadEnd == 0) return;
         }
-        while (done < frames && music.blockAt < FLUID_BLOCK) {
-            left[done] += music.blockLeft[music.blockAt];
-            right[done] += music.blockRight[music.blockAt];
-            ++music.blockAt;
-            ++done;
+        const int n = std::min(frames - done, music.aheadEnd - music.aheadAt);
+        for (int i = 0; i < n; ++i) {
+            left[done + i] += music.aheadLeft[music.aheadAt + i];
+            right[done + i] += music.aheadRight[music.aheadAt + i];
         }
+        music.aheadAt += n;
+        done += n;
     }
 }

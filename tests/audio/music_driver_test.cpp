@@ -62,6 +62,31 @@ TEST(MusicDriver, RendersTheSameSongTheSameWayEveryTime) {
     EXPECT_EQ(playedSong(*first, song), playedSong(*second, song.substr(0, song.size() - 8) + "song.mid"));
 }
 
+// The synth renders ahead of the mixer in batches: pulls of any size, across the edges
+// of its blocks and batches, hear the same samples as one long pull.
+TEST(MusicDriver, PullsOfAnySizeHearTheSameSamples) {
+    if (!musicSynthPlays()) GTEST_SKIP() << "built without a MIDI synth";
+    TempDir dir;
+    std::string song = dir.put("song.mid", midiFile(8));
+    auto whole = audioPc(dir);
+    auto pieces = audioPc(dir);
+    driverCall(*whole, 0x0500, song);
+    driverCall(*whole, 0x0501);
+    driverCall(*pieces, 0x0500, song);
+    driverCall(*pieces, 0x0501);
+    const std::vector<int16_t> expected = render(*whole, 2 * SECOND);
+    std::vector<int16_t> heard;
+    for (int frames = 0, i = 0; frames < 2 * SECOND; ++i) {
+        constexpr int SIZES[] = {1, 63, 64, 65, 1024, 4095, 4096, 4097, 777};
+        const int n = std::min(SIZES[i % std::size(SIZES)], 2 * SECOND - frames);
+        const std::vector<int16_t> part = render(*pieces, n);
+        heard.insert(heard.end(), part.begin(), part.end());
+        frames += n;
+    }
+    EXPECT_GT(peak(expected, 0, 2 * SECOND), 300);
+    EXPECT_EQ(heard, expected);
+}
+
 TEST(MusicDriver, MissingOrBrokenSongsPlayNothing) {
     TempDir dir;
     auto pc = audioPc(dir);
