@@ -11,7 +11,8 @@
 #   PACED_SETTLE   seconds left out at the start (default 3)
 #   PACED_SECONDS  seconds measured (default 10)
 #   PACED_CASES    which cases, by words in their names (default all: "dummy xvfb")
-# Prints one line per run, then the figure lines of scripts/bench.sh's table.
+# Prints one line per run, with each thread's share and wake-ups a second beside it (the
+# X server's too): where a paced second goes. Then the figure lines of scripts/bench.sh's table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$(realpath "${1:-build/bench/game}")
@@ -27,6 +28,22 @@ tick=$(getconf CLK_TCK)
 ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 now() { date +%s%N; }
 peakKb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+# Each live thread of a process: "id name nanoseconds-run voluntary-switches", the time
+# from the scheduler's own count (finer than clock ticks).
+threadLines() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    [ -r "$t/schedstat" ] || continue
+    printf '%s %s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")" \
+      "$(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$t/status")"
+  done 2>/dev/null | LC_ALL=C sort
+}
+# Threads seen at both ends of the span, by name: share of a core and wake-ups a second.
+threadShares() {
+  LC_ALL=C join <(echo "$1") <(echo "$2") | awk -v w="$3" '
+    { s = w / 1e9; cpu[$2] += ($6 - $3) / w * 100; wake[$2] += ($7 - $4) / s }
+    END { for (n in cpu) printf "  %s %.2f %% %.0f wake-ups/s;", n, cpu[n], wake[n] }'
+}
 
 server=""
 stopServer() { [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; server=""; }
@@ -61,10 +78,12 @@ measure() {
     echo "$name: $program ended before it was measured" >&2
     return 1
   fi
-  local t0 p0 x0=0 t1 p1 x1=0
+  local t0 p0 x0=0 t1 p1 x1=0 threads0 threads1 server0="" server1=""
+  threads0=$(threadLines "$pid"); [ -n "$server" ] && server0=$(threadLines "$server")
   t0=$(now); p0=$(ticks "$pid"); [ -n "$server" ] && x0=$(ticks "$server")
   sleep "$seconds"
   t1=$(now); p1=$(ticks "$pid"); [ -n "$server" ] && x1=$(ticks "$server")
+  threads1=$(threadLines "$pid"); [ -n "$server" ] && server1=$(threadLines "$server")
   local peak
   peak=$(peakKb "$pid")
   kill "$pid"
@@ -74,11 +93,15 @@ measure() {
     'BEGIN { s = w / 1e9; printf "%.2f %.2f %.0f", p / hz / s * 100, x / hz / s * 100, kb / 1024 }')
   results[$name]+="$line;"
   read -r process xserver mb <<<"$line"
+  local shares
+  shares=$(threadShares "$threads0" "$threads1" $((t1 - t0)))
   if [ -n "$server" ]; then
     echo "$name: process $process %, X server $xserver % of a core; peak memory $mb MB"
+    shares+=$(threadShares "$server0" "$server1" $((t1 - t0)) | sed 's/  /  X server /g')
   else
     echo "$name: $process % of a core; peak memory $mb MB"
   fi
+  echo "  threads:${shares%;}"
 }
 
 names=()
