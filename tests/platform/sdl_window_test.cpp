@@ -46,15 +46,32 @@ TEST(SdlWindow, APadGivesTheKeysOfItsBindingsAsAKeyboardWould) {
 }
 
 // The window draws only what changed; whatever happened, it must show the screen as
-// drawn whole.
+// drawn whole: in SDL's window surface, and on an X server, where the face hands the
+// server its picture itself (read back from the server).
 TEST(SdlWindow, ShowsTheScreenWholeAfterChangesPaletteResizesAndTheTextScreen) {
-    TempDir game;
-    ChildResult r = runChild(BRANNOCH_SDL_CHECK_PATH, {"picture"}, game.path, {{"SDL_VIDEODRIVER", "dummy"}});
-    EXPECT_EQ(r.status, 0) << r.err << r.out;
-    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"first frame 960x720: shown", "two pixels 960x720: shown",
-                                                        "a palette entry 960x720: shown", "resized 1920x1080: shown",
-                                                        "a pixel after the resize 1920x1080: shown",
-                                                        "smaller 640x400: shown", "the text screen 640x400: shown"}));
+    const char* xvfb = "/usr/bin/xvfb-run";
+    // The X server's screen holds the largest window whole, or it could not be read back.
+    const std::vector<std::string> underXvfb{"-a", "-s", "-screen 0 3840x2160x24", BRANNOCH_SDL_CHECK_PATH, "picture"};
+    struct Case {
+        const char* driver;
+        std::string program;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"dummy", BRANNOCH_SDL_CHECK_PATH, {"picture"}},
+        {"x11", xvfb, underXvfb},
+    };
+    for (const Case& c : cases) {
+        if (!fs::exists(c.program)) continue;  // no X server here (the full-screen test says so)
+        TempDir game;
+        ChildResult r = runChild(c.program, c.arguments, game.path,
+                                 {{"SDL_VIDEODRIVER", c.driver}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}});
+        EXPECT_EQ(r.status, 0) << c.driver << r.err << r.out;
+        EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"first frame 960x720: shown", "two pixels 960x720: shown",
+                                                            "a palette entry 960x720: shown", "resized 1920x1080: shown",
+                                                            "a pixel after the resize 1920x1080: shown",
+                                                            "smaller 640x400: shown", "the text screen 640x400: shown"}))
+            << c.driver;
+    }
 }
 
 TEST(SdlWindow, FullScreenCoversTheDisplayAndComesBackWithoutAWindowManager) {

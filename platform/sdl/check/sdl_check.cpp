@@ -9,6 +9,9 @@
 //                                 picture as drawn whole
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if BRANNOCH_CHECK_X11
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -149,19 +152,62 @@ SDL_Window* theWindow() {
     return window ? window : SDL_GetWindowFromID(1);
 }
 
-// Whether the window's surface holds the PC's screen as drawn whole: nearest-neighbour
-// into the fit, black around it.
-bool showsTheScreen(Pc& pc, SDL_Window* window) {
+// What the window shows: 32-bit 0xRRGGBB pixels, read back from the X server when the
+// window is on one (the face may hand it the picture past SDL's surface), else SDL's
+// window surface.
+struct Shown {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+};
+
+bool readShown(SDL_Window* window, Shown& shown) {
+#if BRANNOCH_CHECK_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        XSync(display, False);
+        XWindowAttributes a;
+        XGetWindowAttributes(display, info.info.x11.window, &a);
+        XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        if (!image) return false;
+        shown.width = a.width;
+        shown.height = a.height;
+        shown.pixels.resize(static_cast<size_t>(a.width) * static_cast<size_t>(a.height));
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                shown.pixels[static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return true;
+    }
+#endif
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->format->BytesPerPixel != 4) return false;
+    shown.width = surface->w;
+    shown.height = surface->h;
+    shown.pixels.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) shown.pixels[static_cast<size_t>(y * surface->w + x)] = row[x] & 0xFFFFFFu;
+    }
+    return true;
+}
+
+// Whether the window holds the PC's screen as drawn whole: nearest-neighbour into the
+// fit, black around it.
+bool showsTheScreen(Pc& pc, SDL_Window* window) {
+    Shown shown;
+    if (!readShown(window, shown)) return false;
     const ScreenView view = screenView(pc);
     const int sw = viewWidth(view), sh = viewHeight(view);
     std::vector<uint32_t> source(static_cast<size_t>(sw) * sh);
     expandView(view, source.data(), PixelOrder::ARGB_WORDS);
-    const PictureFit fit = fitPicture(surface->w, surface->h, sw, sh, pc.settings.aspectCorrection, pc.settings.scaling);
-    for (int y = 0; y < surface->h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
+    const PictureFit fit = fitPicture(shown.width, shown.height, sw, sh, pc.settings.aspectCorrection, pc.settings.scaling);
+    for (int y = 0; y < shown.height; ++y) {
+        const uint32_t* row = shown.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(shown.width);
+        for (int x = 0; x < shown.width; ++x) {
             const int fx = x - fit.x, fy = y - fit.y;
             const bool inside = fx >= 0 && fy >= 0 && fx < fit.width && fy < fit.height;
             const uint32_t want = inside ? source[static_cast<size_t>(fy * sh / fit.height) * sw + fx * sw / fit.width] : 0xFF000000u;
