@@ -11,7 +11,6 @@
 #include "platform/face.h"
 #include "platform/input.h"
 #include "platform/window_picture.h"
-#include "sdl_x11_picture.h"
 
 struct Pc;
 
@@ -39,9 +38,6 @@ struct SdlVideo {
     std::vector<SDL_Rect> rects;
     std::vector<uint32_t> expanded;  // only for a window surface of another format
     ScreenView lastView;
-    // On a local X server the face hands the picture over itself (null elsewhere, or
-    // once it failed: then SDL's window surface serves).
-    X11PicturePtr x11;
 };
 
 struct SdlPad {

@@ -152,42 +152,9 @@ void blitIntoSurface(SdlVideo& v, SDL_Surface* surface, const ScreenView& view, 
     SDL_UpdateWindowSurface(v.window);
 }
 
-// The changed rectangles in the target, for the host to show.
-void changedTargetRects(SdlVideo& v, int width, int height) {
-    v.rects.clear();
-    if (v.picture.whole) {
-        v.rects.push_back({0, 0, width, height});
-        return;
-    }
-    for (const PictureRect& r : v.picture.changed) {
-        PictureRect t = targetRect(v.picture, r);
-        if (t.width > 0 && t.height > 0) v.rects.push_back({t.x, t.y, t.width, t.height});
-    }
-}
-
-// Into the image the face hands a local X server itself, as into the window surface
-// below. False when no image can be had.
-bool drawIntoX11(SdlVideo& v, const ScreenView& view, bool redrawAll) {
-    int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(v.window, &width, &height);
-    const X11Pixels image = x11PictureTarget(*v.x11, width, height);
-    if (!image.pixels) return false;
-    PictureFit fit = fitInto(v, width, height, viewWidth(view), viewHeight(view));
-    PictureTarget target{image.pixels, image.pitch, 0, 0};
-    if (!updatePicture(v.picture, view, target, width, height, fit, PixelOrder::ARGB_WORDS, redrawAll || image.fresh))
-        return true;
-    changedTargetRects(v, width, height);
-    showX11Picture(*v.x11, v.rects.data(), static_cast<int>(v.rects.size()));
-    return true;
-}
-
 // Into the window's own surface, nearest-neighbour: only the rectangles that changed
 // are drawn and handed to the host.
 void drawIntoSurface(SdlVideo& v, const ScreenView& view, bool redrawAll) {
-    if (v.x11) {
-        if (drawIntoX11(v, view, redrawAll)) return;
-        v.x11.reset();  // SDL's window surface from now on: a new surface, drawn whole
-    }
     SDL_Surface* surface = SDL_GetWindowSurface(v.window);
     if (!surface) return;
     PictureFit fit = fitInto(v, surface->w, surface->h, viewWidth(view), viewHeight(view));
@@ -213,7 +180,11 @@ void drawIntoSurface(SdlVideo& v, const ScreenView& view, bool redrawAll) {
         SDL_UpdateWindowSurface(v.window);
         return;
     }
-    changedTargetRects(v, surface->w, surface->h);
+    v.rects.clear();
+    for (const PictureRect& r : v.picture.changed) {
+        PictureRect t = targetRect(v.picture, r);
+        if (t.width > 0 && t.height > 0) v.rects.push_back({t.x, t.y, t.width, t.height});
+    }
     if (!v.rects.empty()) SDL_UpdateWindowSurfaceRects(v.window, v.rects.data(), static_cast<int>(v.rects.size()));
 }
 
@@ -254,14 +225,12 @@ FaceOpening openVideo(SdlVideo& v, const Pc& pc) {
         // The window's own framebuffer, not one emulated through a software GL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         v.surfaceMode = true;
-        v.x11 = openX11Picture(v.window);
     }
     setFullscreen(v, pc.settings.fullscreen);
     return {};
 }
 
 void closeVideo(SdlVideo& v) {
-    v.x11.reset();
     if (v.scaled) SDL_DestroyTexture(v.scaled);
     if (v.text) SDL_DestroyTexture(v.text);
     if (v.screen) SDL_DestroyTexture(v.screen);

@@ -46,8 +46,8 @@ TEST(SdlWindow, APadGivesTheKeysOfItsBindingsAsAKeyboardWould) {
 }
 
 // The window draws only what changed; whatever happened, it must show the screen as
-// drawn whole: in SDL's window surface, and on an X server, where the face hands the
-// server its picture itself (read back from the server).
+// drawn whole: in SDL's window surface, and as a real X server shows it (read back
+// from the server).
 TEST(SdlWindow, ShowsTheScreenWholeAfterChangesPaletteResizesAndTheTextScreen) {
     const char* xvfb = "/usr/bin/xvfb-run";
     // The X server's screen holds the largest window whole, or it could not be read back.

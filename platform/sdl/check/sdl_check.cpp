@@ -153,7 +153,7 @@ SDL_Window* theWindow() {
 }
 
 // What the window shows: 32-bit 0xRRGGBB pixels, read back from the X server when the
-// window is on one (the face may hand it the picture past SDL's surface), else SDL's
+// window is on one (what reached the server, not only what was drawn), else SDL's
 // window surface.
 struct Shown {
     std::vector<uint32_t> pixels;
