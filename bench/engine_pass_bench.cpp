@@ -20,6 +20,8 @@
 #include "engine/room_state.h"
 #include "engine/main_loop.h"
 #include "platform/display.h"
+#include "platform/dos_kept_files.h"
+#include "platform/dos_path.h"
 #include "platform/kit.h"
 #include "platform/pc.h"
 #include "drawn_rows.h"
@@ -238,24 +240,20 @@ std::string fullRoomFile() {
 }
 
 // A game folder of two full rooms, their images and backdrop, and the "temp\" folder the
-// intro leaves with its hand-over file, where the game keeps the rooms' states.
-struct RoomFolder {
+// intro leaves with its hand-over file, where the game keeps the rooms' states. Made once
+// and left to settle, as a shipped game's files have: the game keeps what it reads only
+// of files settled a while (dos_kept_files.h), so files made a moment ago would show the
+// first visit's cost rather than the usual one.
+struct GameFiles {
     fs::path dir = fs::temp_directory_path() / ("brannoch-room-bench-" + std::to_string(::getpid()));
-    fs::path before = fs::current_path();
-    PcPtr pc{nullptr, nullptr};
-    std::unique_ptr<Game> game;
-
-    RoomFolder();
-    ~RoomFolder() {
-        game.reset();
-        pc.reset();
-        fs::current_path(before);
+    GameFiles();
+    ~GameFiles() {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
 };
 
-RoomFolder::RoomFolder() {
+GameFiles::GameFiles() {
     for (int i = 1; i <= 10; ++i) {
         write(dir / "tiles" / ("b" + std::to_string(i)), imageFile(TILE, SLOT_WORDS_TILE, 1));
         write(dir / "tiles" / ("c" + std::to_string(i)), imageFile(SMALL, SLOT_WORDS_SMALL, 1));
@@ -273,8 +271,31 @@ RoomFolder::RoomFolder() {
     write(dir / "rooms" / "room0101.dat", fullRoomFile());
     write(dir / "rooms" / "room0201.dat", fullRoomFile());
     write(dir / "temp" / "null.", "\"\"\r\n");
-    fs::current_path(dir);  // the game folder; benchmarks run alone
+    ::usleep(static_cast<useconds_t>((SETTLED_SECONDS + 0.2) * 1e6));
+}
 
+const fs::path& gameFiles() {
+    static const GameFiles files;
+    return files.dir;
+}
+
+// A game in that folder, in its first room.
+struct RoomFolder {
+    fs::path dir = gameFiles();
+    fs::path before = fs::current_path();
+    PcPtr pc{nullptr, nullptr};
+    std::unique_ptr<Game> game;
+
+    RoomFolder();
+    ~RoomFolder() {
+        game.reset();
+        pc.reset();
+        fs::current_path(before);
+    }
+};
+
+RoomFolder::RoomFolder() {
+    fs::current_path(dir);  // the game folder; benchmarks run alone
     pc = makePc();
     game = std::make_unique<Game>(*pc);
     game->policy = FailurePolicy::SKIP;
@@ -300,20 +321,35 @@ void reportSyncs(benchmark::State& state, const SyncTime& before) {
 
 // Out of one full room into the other and back, each change writing the state of the
 // room left and reading the saved state of the room entered (after the first two).
-void BM_RoomChange(benchmark::State& state) {
-    RoomFolder folder;
+void roomChanges(benchmark::State& state, RoomFolder& folder) {
     Game& game = *folder.game;
     const SyncTime before = syncTime;
     for (auto _ : state) {
         game.previousRoomX = game.roomX;
+        game.previousRoomY = game.roomY;
         game.roomX = static_cast<int16_t>(3 - game.roomX);
         switchRoom(game);
     }
     reportSyncs(state, before);
     if (game.room.baddieCount != MAX_BADDIES || game.room.blockCount != MAX_BLOCKS) state.SkipWithError("room not loaded");
     if (!fs::exists(folder.dir / "temp" / "room0101.dat")) state.SkipWithError("no state file written");
+    if (state.iterations() > 2 && !game.visited.at(game.roomX).at(game.roomY)) state.SkipWithError("no state read back");
+}
+
+void BM_RoomChange(benchmark::State& state) {
+    RoomFolder folder;
+    roomChanges(state, folder);
 }
 BENCHMARK(BM_RoomChange)->Unit(benchmark::kMillisecond);
+
+// The same with nothing kept from one visit to the next: the clock set back, every file
+// counts as just changed, and every change reads all its files afresh.
+void BM_RoomChangeNothingKept(benchmark::State& state) {
+    RoomFolder folder;
+    gameFolder(*folder.pc).kept->clockAhead = -1e9;
+    roomChanges(state, folder);
+}
+BENCHMARK(BM_RoomChangeNothingKept)->Unit(benchmark::kMillisecond);
 
 // The state file's part of a room change alone.
 void BM_RoomStateWrite(benchmark::State& state) {
@@ -342,6 +378,8 @@ int main(int argc, char** argv) {
             {"room change, CPU, state file and its sync included", "BM_RoomChange", "", "-"},
             {"room change, CPU, state file's sync excluded", "BM_RoomChange", "", "<= 0.5 ms", Clock::CPU,
              "BM_RoomChange:sync_cpu"},
+            {"room change, CPU, nothing kept from the last visit, sync excluded", "BM_RoomChangeNothingKept", "", "-",
+             Clock::CPU, "BM_RoomChangeNothingKept:sync_cpu"},
             {"room change: state file write, CPU, sync excluded", "BM_RoomStateWrite", "", "-", Clock::CPU,
              "BM_RoomStateWrite:sync_cpu"},
             {"room change: state file sync, wall", "BM_RoomChange:sync_wall", "", "measured apart"},

@@ -11,23 +11,35 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dos_kept_files.h"
 #include "error.h"
 
 // What a hold keeps: for each host directory listed, whether it could be listed and the
-// first spelling (in name order) of each name folded to small letters; and whether host
-// paths are directories.
+// first spelling (in name order) of each name folded to small letters; and for each host
+// path looked at, what it is. A listing of a settled directory outlives its hold: the
+// next hold takes it again after one look at the directory shows it unchanged (its
+// names change its times), rather than listing it anew.
 struct NameListings {
     int holds = 0;
+    long long holdNumber = 0;  // counts the holds begun
     long long directoriesListed = 0;
     struct Listing {
         bool listed = false;
+        bool settled = false;      // may be taken again by a later hold, when its stamp holds
+        long long trustedIn = 0;   // the hold that listed it or found its stamp holding
+        FileStamp stamp;           // the directory's, taken before it was listed
         std::unordered_map<std::string, std::string> firstSpelling;
     };
     std::unordered_map<std::string, Listing> folders;
-    std::unordered_map<std::string, bool> directories;
+    struct Look {
+        bool found = false;
+        struct stat info{};
+    };
+    std::unordered_map<std::string, Look> looks;  // this hold's
 };
 
 std::shared_ptr<NameListings> newNameListings() { return std::make_shared<NameListings>(); }
+std::shared_ptr<KeptFiles> newKeptFiles() { return std::make_shared<KeptFiles>(); }
 
 namespace {
 
@@ -133,14 +145,14 @@ NameListings* keptListings(const GameFolder& folder) {
 void forgetListings(const GameFolder& folder) {
     if (NameListings* kept = folder.listings.get()) {
         kept->folders.clear();
-        kept->directories.clear();
+        kept->looks.clear();
     }
 }
 
 // Reads the directory's entries, calling `each` with every name but "." and ".."; false
-// when it cannot be listed.
+// when it cannot be listed. Local tells whether it lies on a file system of this machine.
 template <class Each>
-bool listDirectory(const GameFolder& folder, const std::string& directory, Each each) {
+bool listDirectory(const GameFolder& folder, const std::string& directory, Each each, bool* local = nullptr) {
     DIR* listing = ::opendir(directory.c_str());
     if (!listing) return false;
     if (NameListings* counted = folder.listings.get()) ++counted->directoriesListed;
@@ -148,28 +160,60 @@ bool listDirectory(const GameFolder& folder, const std::string& directory, Each 
         std::string_view candidate = entry->d_name;
         if (candidate != "." && candidate != "..") each(candidate);
     }
+    if (local) *local = isLocalFileSystem(::dirfd(listing));
     ::closedir(listing);
     return true;
 }
 
-void fillListing(const GameFolder& folder, NameListings::Listing& listing, const std::string& directory) {
-    listing.firstSpelling.clear();
-    listing.listed = listDirectory(folder, directory, [&](std::string_view candidate) {
-        auto [spelling, first] = listing.firstSpelling.try_emplace(foldedCase(candidate), candidate);
-        if (!first && candidate < spelling->second) spelling->second = candidate;
-    });
+// One look at a host path per hold (stat, following links).
+const NameListings::Look& lookAt(NameListings& kept, const std::string& path) {
+    auto [at, added] = kept.looks.try_emplace(path);
+    if (added) at->second.found = ::stat(path.c_str(), &at->second.info) == 0;
+    return at->second;
 }
 
-// The kept spelling of the name in the directory, listing it when it is not kept yet and
-// again when the name is not in it (a file made since, by this program or another);
-// empty when the directory holds no such name or cannot be listed.
+double clockAheadOf(const GameFolder& folder) { return folder.kept ? folder.kept->clockAhead : 0; }
+
+void fillListing(const GameFolder& folder, NameListings& kept, NameListings::Listing& listing,
+                 const std::string& directory) {
+    const NameListings::Look& look = lookAt(kept, directory);
+    bool local = false;
+    const bool settled =
+        look.found && S_ISDIR(look.info.st_mode) && isSettled(look.info, realSeconds() + clockAheadOf(folder));
+    listing.firstSpelling.clear();
+    listing.listed = listDirectory(
+        folder, directory,
+        [&](std::string_view candidate) {
+            auto [spelling, first] = listing.firstSpelling.try_emplace(foldedCase(candidate), candidate);
+            if (!first && candidate < spelling->second) spelling->second = candidate;
+        },
+        settled ? &local : nullptr);
+    listing.trustedIn = kept.holdNumber;
+    listing.stamp = stampOf(look.info);
+    listing.settled = listing.listed && settled && local;
+}
+
+// Whether this hold may answer from the kept listing: it was made in this hold, or it is
+// settled and the directory's stamp shows no name added, removed or renamed since.
+bool listingHolds(NameListings& kept, NameListings::Listing& listing, const std::string& directory) {
+    if (listing.trustedIn == kept.holdNumber) return true;
+    if (!listing.settled) return false;
+    const NameListings::Look& look = lookAt(kept, directory);
+    if (!look.found || !S_ISDIR(look.info.st_mode) || !sameStamp(stampOf(look.info), listing.stamp)) return false;
+    listing.trustedIn = kept.holdNumber;
+    return true;
+}
+
+// The kept spelling of the name in the directory, listing it when it is not kept yet (or
+// no longer holds) and again when the name is not in it (a file made since, by this
+// program or another); empty when the directory holds no such name or cannot be listed.
 std::string keptSpelling(const GameFolder& folder, NameListings& kept, const std::string& directory,
                          const std::string& name) {
     auto [at, added] = kept.folders.try_emplace(directory);
     NameListings::Listing& listing = at->second;
     const std::string folded = foldedCase(name);
-    for (bool fresh = added;; fresh = true) {
-        if (fresh) fillListing(folder, listing, directory);
+    for (bool fresh = added || !listingHolds(kept, listing, directory);; fresh = true) {
+        if (fresh) fillListing(folder, kept, listing, directory);
         if (!listing.listed) return {};
         auto found = listing.firstSpelling.find(folded);
         if (found != listing.firstSpelling.end()) return found->second;
@@ -180,9 +224,8 @@ std::string keptSpelling(const GameFolder& folder, NameListings& kept, const std
 bool isDirectory(const GameFolder& folder, const std::string& path) {
     NameListings* kept = keptListings(folder);
     if (!kept) return hostIsDirectory(path);
-    auto [at, added] = kept->directories.try_emplace(path, false);
-    if (added) at->second = hostIsDirectory(path);
-    return at->second;
+    const NameListings::Look& look = lookAt(*kept, path);
+    return look.found && S_ISDIR(look.info.st_mode);
 }
 
 // The existing entry of the host directory whose name matches case-insensitively. When
@@ -413,12 +456,14 @@ void removeDosFile(const GameFolder& folder, std::string_view dosName) {
     if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) fail(ERR_FILE_NOT_FOUND);
     if (::unlink(host.c_str()) != 0) fail(ERR_ACCESS);
     forgetListings(folder);
+    if (folder.kept) forgetBytes(*folder.kept, host);
 }
 
 void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, std::string_view bytes) {
     if (isNullDevice(dosName)) return;
     aboutFile(dosName, [&] {
         std::string host = hostPathForWrite(folder, dosName);
+        if (folder.kept) forgetBytes(*folder.kept, host);
         struct stat old{};
         bool replacing = ::stat(host.c_str(), &old) == 0;
         // A read-only file stays as it is, as DOS would refuse to open it for writing. No
@@ -441,6 +486,18 @@ std::string readDosFile(const GameFolder& folder, std::string_view dosName, size
     if (isNullDevice(dosName)) return {};
     return aboutFile(dosName, [&] {
         std::string host = hostPathForRead(folder, dosName);
+        KeptFiles* kept = folder.kept.get();
+        if (kept && hasKeptBytes(*kept, host)) {
+            // This look stands for the open: it fails as the open would.
+            struct stat now{};
+            if (faultInjected(folder, EIO) || ::stat(host.c_str(), &now) != 0)
+                fail(errno == EIO ? ERR_DEVICE_IO : ERR_FILE_NOT_FOUND);
+            if (const std::string* bytes = keptBytes(*kept, host, now)) {
+                if (bytes->size() > maxBytes) fail(ERR_TOO_LARGE);
+                return *bytes;
+            }
+        }
+        const double readStart = kept ? realSeconds() : 0;
         // Never waiting: a FIFO nobody writes opens at once, and is then refused.
         int fd = faultInjected(folder, EIO) ? -1 : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) fail(errno == EIO ? ERR_DEVICE_IO : ERR_FILE_NOT_FOUND);
@@ -454,20 +511,25 @@ std::string readDosFile(const GameFolder& folder, std::string_view dosName, size
             ::close(fd);
             fail(ERR_TOO_LARGE);
         }
-        std::string bytes;
-        bytes.reserve(static_cast<size_t>(info.st_size));
-        char buffer[65536];
+        // Room for one byte more than the file holds, so one read that comes back short
+        // has met the end (a plain file gives less than asked only there); a file that
+        // has grown since fills it and is read on.
+        std::string bytes(std::min(static_cast<size_t>(info.st_size), maxBytes) + 1, '\0');
+        size_t have = 0;
         for (;;) {
-            ssize_t got = faultInjected(folder, EIO) ? -1 : ::read(fd, buffer, sizeof buffer);
+            ssize_t got = faultInjected(folder, EIO) ? -1 : ::read(fd, bytes.data() + have, bytes.size() - have);
             if (got < 0 && errno == EINTR) continue;
-            if (got == 0) break;
             // A file that cannot be read to its end is no file: never half of one.
-            if (got < 0 || bytes.size() + static_cast<size_t>(got) > maxBytes) {
+            if (got < 0 || have + static_cast<size_t>(got) > maxBytes) {
                 ::close(fd);
                 fail(got < 0 ? ERR_DEVICE_IO : ERR_TOO_LARGE);
             }
-            bytes.append(buffer, static_cast<size_t>(got));
+            have += static_cast<size_t>(got);
+            if (got == 0 || have < bytes.size()) break;
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1), '\0');
         }
+        bytes.resize(have);
+        if (kept) offerBytes(*kept, host, fd, info, readStart, bytes);
         ::close(fd);
         return bytes;
     });
@@ -496,13 +558,17 @@ std::string hostProgramPath(const GameFolder& folder, std::string_view dosName) 
 }
 
 KeptListings::KeptListings(const GameFolder& folder) : listings_(folder.listings) {
-    if (listings_) ++listings_->holds;
+    if (listings_ && listings_->holds++ == 0) ++listings_->holdNumber;
 }
 
+// The looks are this hold's alone; of the listings only settled ones stay, and not too
+// many of them.
 KeptListings::~KeptListings() {
+    constexpr size_t MAX_KEPT_FOLDERS = 256;
     if (!listings_ || --listings_->holds > 0) return;
-    listings_->folders.clear();
-    listings_->directories.clear();
+    listings_->looks.clear();
+    if (listings_->folders.size() > MAX_KEPT_FOLDERS) listings_->folders.clear();
+    std::erase_if(listings_->folders, [](const auto& entry) { return !entry.second.settled; });
 }
 
 long long directoriesListed(const GameFolder& folder) {

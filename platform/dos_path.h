@@ -32,6 +32,10 @@ struct FileFaults {
 struct NameListings;
 std::shared_ptr<NameListings> newNameListings();
 
+// The contents of files read lately, kept for reading them again (readDosFile).
+struct KeptFiles;
+std::shared_ptr<KeptFiles> newKeptFiles();
+
 // The game folder every DOS name is taken relative to: a host path.
 struct GameFolder {
     GameFolder() = default;
@@ -39,6 +43,7 @@ struct GameFolder {
     std::string host;
     std::shared_ptr<FileFaults> faults;  // shared by every copy of the folder
     std::shared_ptr<NameListings> listings = newNameListings();  // shared by every copy too
+    std::shared_ptr<KeptFiles> kept = newKeptFiles();            // and these
 };
 
 // While one lives, every host directory a lookup needs is listed once and the listing
@@ -46,8 +51,10 @@ struct GameFolder {
 // finds some forty files in a handful of folders. A name the kept listing lacks is looked
 // for afresh (the directory listed again), so a file made meanwhile, by this program or
 // another, is found at once; a file this program removes drops every listing kept.
-// Holds nest; the last one to end drops the listings. Lookups of one thread only, as
-// the programs make them.
+// Holds nest; when the last one ends, only the listings of settled directories stay
+// (dos_kept_files.h), and the next hold takes each of them again only after one look at
+// the directory (its times change with every name added, removed or renamed) shows it
+// unchanged. Lookups of one thread only, as the programs make them.
 class KeptListings {
 public:
     explicit KeptListings(const GameFolder& folder);
@@ -99,6 +106,8 @@ void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, 
 // Reads a whole plain file of at most maxBytes; raises "File not found" (also for a
 // directory, a FIFO or a device, which are never waited on), "File too large" past the
 // limit, "Device I/O error" when the host cannot read it. The null device reads as empty.
+// A file read before may be answered from memory after one look at the host file shows
+// it unchanged (that look fails as opening it would); see dos_kept_files.h.
 std::string readDosFile(const GameFolder& folder, std::string_view dosName, size_t maxBytes = MAX_FILE_BYTES);
 
 // The host path of a program file ("data.dat"; "QVintro.Exe" also finds "QVintro"),

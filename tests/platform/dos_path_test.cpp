@@ -249,7 +249,7 @@ TEST(DosNames, AnyFailingOperationLeavesTheOldFileWhole) {
     *folder.faults = FileFaults{};
     readDosFile(folder, "hiscore.dat");
     const long long reads = folder.faults->count;
-    ASSERT_GE(reads, 3) << "open, read, read to the end";
+    ASSERT_GE(reads, 2) << "open, read (a short read is the end)";
     for (long long k = 1; k <= reads + 1; ++k) {
         *folder.faults = FileFaults{k, 0};
         EXPECT_EQ(readOrFailure(folder, "hiscore.dat"), k <= reads ? std::string("error: ") + ERR_DEVICE_IO : "old")
