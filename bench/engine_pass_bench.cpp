@@ -286,7 +286,7 @@ struct RoomFolder {
     PcPtr pc{nullptr, nullptr};
     std::unique_ptr<Game> game;
 
-    RoomFolder();
+    explicit RoomFolder(double clockAhead = 0);
     ~RoomFolder() {
         game.reset();
         pc.reset();
@@ -294,9 +294,10 @@ struct RoomFolder {
     }
 };
 
-RoomFolder::RoomFolder() {
+RoomFolder::RoomFolder(double clockAhead) {
     fs::current_path(dir);  // the game folder; benchmarks run alone
     pc = makePc();
+    gameFolder(*pc).kept->clockAhead = clockAhead;
     game = std::make_unique<Game>(*pc);
     game->policy = FailurePolicy::SKIP;
     game->level.mapWidth = 2;
@@ -345,8 +346,7 @@ BENCHMARK(BM_RoomChange)->Unit(benchmark::kMillisecond);
 // The same with nothing kept from one visit to the next: the clock set back, every file
 // counts as just changed, and every change reads all its files afresh.
 void BM_RoomChangeNothingKept(benchmark::State& state) {
-    RoomFolder folder;
-    gameFolder(*folder.pc).kept->clockAhead = -1e9;
+    RoomFolder folder(-1e9);
     roomChanges(state, folder);
 }
 BENCHMARK(BM_RoomChangeNothingKept)->Unit(benchmark::kMillisecond);

@@ -57,6 +57,26 @@ std::string collectNumericItem(RecordFile& file) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Most numeric items are a plain whole number of a few digits ended by a comma, a line
+// end or the file's end: read at once, giving what the general way below would. Anything
+// else leaves the file where it was and returns false.
+bool readPlainWhole(RecordFile& file, long long& value) {
+    const std::string& data = file.data;
+    size_t at = file.position;
+    while (at < data.size() && data[at] == ' ') ++at;
+    const bool negative = at < data.size() && data[at] == '-';
+    if (at < data.size() && (data[at] == '-' || data[at] == '+')) ++at;
+    const size_t first = at;
+    long long whole = 0;
+    while (at < data.size() && isDigit(data[at]) && at - first < 15) whole = whole * 10 + (data[at++] - '0');
+    if (at == first) return false;
+    if (at < data.size() && data[at] != ' ' && data[at] != ',' && data[at] != CR) return false;
+    file.position = at;
+    finishItem(file);
+    value = negative ? -whole : whole;
+    return true;
+}
+
 // The value of numeric text as BASIC converts it: the longest prefix of the form
 // [sign] digits [. digits] [E|D [sign] digits] counts and the rest is ignored; blanks
 // anywhere are dropped first. No mantissa digit at all gives 0. The result may be
@@ -201,6 +221,11 @@ void closeRecordFile(RecordFile& file) {
 int16_t readInteger(RecordFile& file) {
     return aboutFile(file.dosName, [&] {
         requireReadable(file);
+        long long whole = 0;
+        if (hasMore(file) && readPlainWhole(file, whole)) {
+            if (whole < -32768 || whole > 32767) fail(ERR_OVERFLOW);
+            return static_cast<int16_t>(whole);
+        }
         return static_cast<int16_t>(wholeInRange(convertNumber(collectNumericItem(file)), -32768.0, 32767.0));
     });
 }
@@ -208,6 +233,11 @@ int16_t readInteger(RecordFile& file) {
 int32_t readLong(RecordFile& file) {
     return aboutFile(file.dosName, [&] {
         requireReadable(file);
+        long long whole = 0;
+        if (hasMore(file) && readPlainWhole(file, whole)) {
+            if (whole < -2147483648LL || whole > 2147483647LL) fail(ERR_OVERFLOW);
+            return static_cast<int32_t>(whole);
+        }
         return static_cast<int32_t>(
             wholeInRange(convertNumber(collectNumericItem(file)), -2147483648.0, 2147483647.0));
     });
