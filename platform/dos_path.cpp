@@ -381,6 +381,33 @@ void preparePending(const GameFolder& folder, const std::string& host, std::stri
     fail(ERR_ACCESS);
 }
 
+// The host path a name is written to: an existing file of any case under its own name,
+// a new one as given; and what is there now.
+struct WriteTarget {
+    std::string host;
+    bool replacing = false;
+    struct stat old{};
+};
+
+WriteTarget writeTargetOf(const GameFolder& folder, std::string_view dosName) {
+    Target target = resolve(folder, splitDosName(dosName));
+    if (target.name.empty()) fail(ERR_PATH_NOT_FOUND);
+    std::string found = findEntry(folder, target.directory, target.name);
+    WriteTarget w;
+    w.host = joinHost(target.directory, found.empty() ? target.name : found);
+    if (found.empty()) return w;
+    // Within a hold one look serves the name's every lookup until this program replaces it.
+    if (NameListings* kept = keptListings(folder)) {
+        const NameListings::Look& look = lookAt(*kept, w.host);
+        w.replacing = look.found;
+        w.old = look.info;
+    } else {
+        w.replacing = ::stat(w.host.c_str(), &w.old) == 0;
+    }
+    if (w.replacing && S_ISDIR(w.old.st_mode)) fail(ERR_ACCESS);
+    return w;
+}
+
 }  // namespace
 
 bool isNullDevice(std::string_view dosName) {
@@ -413,14 +440,7 @@ std::string hostPathForRead(const GameFolder& folder, std::string_view dosName) 
 
 std::string hostPathForWrite(const GameFolder& folder, std::string_view dosName) {
     if (isNullDevice(dosName)) return NULL_DEVICE_HOST;
-    return aboutFile(dosName, [&] {
-        Target target = resolve(folder, splitDosName(dosName));
-        if (target.name.empty()) fail(ERR_PATH_NOT_FOUND);
-        std::string found = findEntry(folder, target.directory, target.name);
-        std::string host = joinHost(target.directory, found.empty() ? target.name : found);
-        if (!found.empty() && hostIsDirectory(host)) fail(ERR_ACCESS);
-        return host;
-    });
+    return aboutFile(dosName, [&] { return writeTargetOf(folder, dosName).host; });
 }
 
 bool dosFileExists(const GameFolder& folder, std::string_view dosName) {
@@ -462,22 +482,23 @@ void removeDosFile(const GameFolder& folder, std::string_view dosName) {
 void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, std::string_view bytes) {
     if (isNullDevice(dosName)) return;
     aboutFile(dosName, [&] {
-        std::string host = hostPathForWrite(folder, dosName);
+        const WriteTarget target = writeTargetOf(folder, dosName);
+        const std::string& host = target.host;
         if (folder.kept) forgetBytes(*folder.kept, host);
-        struct stat old{};
-        bool replacing = ::stat(host.c_str(), &old) == 0;
         // A read-only file stays as it is, as DOS would refuse to open it for writing. No
         // write bit at all is the read-only mark even for the superuser, whom access() lets by.
         constexpr mode_t ANY_WRITE = S_IWUSR | S_IWGRP | S_IWOTH;
-        if (replacing && ((old.st_mode & ANY_WRITE) == 0 || ::access(host.c_str(), W_OK) != 0)) fail(ERR_ACCESS);
+        if (target.replacing && ((target.old.st_mode & ANY_WRITE) == 0 || ::access(host.c_str(), W_OK) != 0))
+            fail(ERR_ACCESS);
 
-        preparePending(folder, host, bytes, replacing ? &old : nullptr);
+        preparePending(folder, host, bytes, target.replacing ? &target.old : nullptr);
         std::string pendingName = pendingNameFor(host);
         if (faultInjected(folder, EIO) || ::rename(pendingName.c_str(), host.c_str()) != 0) {
             const char* failure = errno == EIO ? ERR_DEVICE_IO : ERR_ACCESS;
             ::unlink(pendingName.c_str());
             fail(failure);
         }
+        if (NameListings* kept = keptListings(folder)) kept->looks.erase(host);
         syncDirectory(folder, directoryOf(host));
     });
 }
