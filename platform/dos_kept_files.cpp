@@ -44,7 +44,7 @@ bool isLocalFileSystem(int fd) {
 namespace {
 
 void dropEntry(KeptFiles& kept, std::unordered_map<std::string, std::list<KeptFiles::Entry>::iterator>::iterator at) {
-    kept.bytes -= at->second->bytes.size();
+    kept.bytes -= at->second->bytes->size();
     kept.entries.erase(at->second);
     kept.byHost.erase(at);
 }
@@ -63,7 +63,7 @@ double realSeconds() {
 
 bool hasKeptBytes(const KeptFiles& kept, const std::string& host) { return kept.byHost.count(host) != 0; }
 
-const std::string* keptBytes(KeptFiles& kept, const std::string& host, const struct stat& now) {
+std::shared_ptr<const std::string> keptBytes(KeptFiles& kept, const std::string& host, const struct stat& now) {
     auto at = kept.byHost.find(host);
     if (at == kept.byHost.end()) return nullptr;
     if (!S_ISREG(now.st_mode) || !sameStamp(at->second->stamp, stampOf(now))) {
@@ -72,21 +72,21 @@ const std::string* keptBytes(KeptFiles& kept, const std::string& host, const str
     }
     kept.entries.splice(kept.entries.begin(), kept.entries, at->second);
     ++kept.served;
-    return &at->second->bytes;
+    return at->second->bytes;
 }
 
 void offerBytes(KeptFiles& kept, const std::string& host, int fd, const struct stat& before, double readStart,
-                const std::string& bytes) {
+                const std::shared_ptr<const std::string>& bytes) {
     forgetBytes(kept, host);
-    if (bytes.size() > MAX_KEPT_FILE_BYTES || static_cast<off_t>(bytes.size()) != before.st_size) return;
+    if (bytes->size() > MAX_KEPT_FILE_BYTES || static_cast<off_t>(bytes->size()) != before.st_size) return;
     if (!isSettled(before, readStart + kept.clockAhead) || !isLocalFileSystem(fd)) return;
-    while (!kept.entries.empty() && kept.bytes + bytes.size() > MAX_KEPT_BYTES) {
+    while (!kept.entries.empty() && kept.bytes + bytes->size() > MAX_KEPT_BYTES) {
         auto oldest = kept.byHost.find(kept.entries.back().host);
         dropEntry(kept, oldest);
     }
     kept.entries.push_front({host, stampOf(before), bytes});
     kept.byHost[host] = kept.entries.begin();
-    kept.bytes += bytes.size();
+    kept.bytes += bytes->size();
 }
 
 void forgetBytes(KeptFiles& kept, const std::string& host) {

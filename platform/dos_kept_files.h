@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -36,7 +37,7 @@ struct KeptFiles {
     struct Entry {
         std::string host;
         FileStamp stamp;
-        std::string bytes;
+        std::shared_ptr<const std::string> bytes;
     };
     std::list<Entry> entries;  // the most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> byHost;
@@ -60,13 +61,13 @@ bool hasKeptBytes(const KeptFiles& kept, const std::string& host);
 
 // The kept bytes when the file's stat shows it unchanged since they were read; an entry
 // the file no longer matches is dropped and null returned.
-const std::string* keptBytes(KeptFiles& kept, const std::string& host, const struct stat& now);
+std::shared_ptr<const std::string> keptBytes(KeptFiles& kept, const std::string& host, const struct stat& now);
 
 // Offers the bytes just read from the open file fd, whose stat before the read was
 // `before` and whose read began at readStart (CLOCK_REALTIME seconds): kept when the file
 // is settled, small enough and on a local file system.
 void offerBytes(KeptFiles& kept, const std::string& host, int fd, const struct stat& before, double readStart,
-                const std::string& bytes);
+                const std::shared_ptr<const std::string>& bytes);
 
 // After this program wrote or removed the file.
 void forgetBytes(KeptFiles& kept, const std::string& host);

@@ -503,8 +503,8 @@ void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, 
     });
 }
 
-std::string readDosFile(const GameFolder& folder, std::string_view dosName, size_t maxBytes) {
-    if (isNullDevice(dosName)) return {};
+std::shared_ptr<const std::string> readDosFileShared(const GameFolder& folder, std::string_view dosName, size_t maxBytes) {
+    if (isNullDevice(dosName)) return std::make_shared<const std::string>();
     return aboutFile(dosName, [&] {
         std::string host = hostPathForRead(folder, dosName);
         KeptFiles* kept = folder.kept.get();
@@ -513,9 +513,9 @@ std::string readDosFile(const GameFolder& folder, std::string_view dosName, size
             struct stat now{};
             if (faultInjected(folder, EIO) || ::stat(host.c_str(), &now) != 0)
                 fail(errno == EIO ? ERR_DEVICE_IO : ERR_FILE_NOT_FOUND);
-            if (const std::string* bytes = keptBytes(*kept, host, now)) {
+            if (std::shared_ptr<const std::string> bytes = keptBytes(*kept, host, now)) {
                 if (bytes->size() > maxBytes) fail(ERR_TOO_LARGE);
-                return *bytes;
+                return bytes;
             }
         }
         const double readStart = kept ? realSeconds() : 0;
@@ -535,7 +535,8 @@ std::string readDosFile(const GameFolder& folder, std::string_view dosName, size
         // Room for one byte more than the file holds, so one read that comes back short
         // has met the end (a plain file gives less than asked only there); a file that
         // has grown since fills it and is read on.
-        std::string bytes(std::min(static_cast<size_t>(info.st_size), maxBytes) + 1, '\0');
+        auto read = std::make_shared<std::string>(std::min(static_cast<size_t>(info.st_size), maxBytes) + 1, '\0');
+        std::string& bytes = *read;
         size_t have = 0;
         for (;;) {
             ssize_t got = faultInjected(folder, EIO) ? -1 : ::read(fd, bytes.data() + have, bytes.size() - have);
@@ -550,10 +551,15 @@ std::string readDosFile(const GameFolder& folder, std::string_view dosName, size
             bytes.resize(std::min(bytes.size() * 2, maxBytes + 1), '\0');
         }
         bytes.resize(have);
-        if (kept) offerBytes(*kept, host, fd, info, readStart, bytes);
+        std::shared_ptr<const std::string> whole = std::move(read);
+        if (kept) offerBytes(*kept, host, fd, info, readStart, whole);
         ::close(fd);
-        return bytes;
+        return whole;
     });
+}
+
+std::string readDosFile(const GameFolder& folder, std::string_view dosName, size_t maxBytes) {
+    return *readDosFileShared(folder, dosName, maxBytes);
 }
 
 std::string hostProgramPath(const GameFolder& folder, std::string_view dosName) {

@@ -109,6 +109,9 @@ void writeDosFileAtomically(const GameFolder& folder, std::string_view dosName, 
 // A file read before may be answered from memory after one look at the host file shows
 // it unchanged (that look fails as opening it would); see dos_kept_files.h.
 std::string readDosFile(const GameFolder& folder, std::string_view dosName, size_t maxBytes = MAX_FILE_BYTES);
+// The same, sharing the bytes with the kept ones rather than copying them.
+std::shared_ptr<const std::string> readDosFileShared(const GameFolder& folder, std::string_view dosName,
+                                                     size_t maxBytes = MAX_FILE_BYTES);
 
 // The host path of a program file ("data.dat"; "QVintro.Exe" also finds "QVintro"),
 // "" when there is none that can be run.

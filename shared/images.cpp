@@ -50,7 +50,7 @@ void copyImageData(SlotTable& table, int slot, std::string_view fileBytes) {
 void loadImageFile(const GameFolder& folder, SlotTable& table, int slot, std::string_view dosName) {
     aboutFile(dosName, [&] {
         requireSlot(table, slot);
-        copyImageData(table, slot, readDosFile(folder, dosName));
+        copyImageData(table, slot, *readDosFileShared(folder, dosName));
     });
 }
 
@@ -60,7 +60,7 @@ void copyPictureData(std::string_view fileBytes, uint8_t* destination) {
 }
 
 void loadPicture(const GameFolder& folder, std::string_view dosName, uint8_t* destination) {
-    aboutFile(dosName, [&] { copyPictureData(readDosFile(folder, dosName), destination); });
+    aboutFile(dosName, [&] { copyPictureData(*readDosFileShared(folder, dosName), destination); });
 }
 
 std::vector<int16_t> readTextImageWords(RecordFile& file, int count) {
