@@ -1,10 +1,12 @@
 // Each program's scripted run on the demo game, failing its k-th file operation (open,
-// read, write, rename, sync) for every k up to the run's total: the program behaves as
-// its failure rule says (the editor and the game before its settings stop with a message
-// naming the file, the rest goes on), never crashes, and every file it rewrites is
-// afterwards either the old one or the new one whole, with nothing pending left beside it.
+// read, write, rename, sync, the look that stands for opening a kept file) for every k up
+// to the run's total: the program behaves as its failure rule says (the editor and the
+// game before its settings stop with a message naming the file, the rest goes on), never
+// crashes, and every file it rewrites is afterwards either the old one or the new one
+// whole, with nothing pending left beside it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,10 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/dos_kept_files.h"
 #include "platform/player_settings.h"
 #include "shared/record_file.h"
 #include "shared/room_file.h"
@@ -103,6 +107,9 @@ void sweep(const Scenario& s) {
     TempDir dir;
     copyDemoData(dir / "game");
     dir.write("script.txt", s.script);
+    // Settled, as a shipped game's files are: what a run reads twice is then read again
+    // from memory after one look at the file, and that look is among the operations failed.
+    std::this_thread::sleep_for(std::chrono::duration<double>(SETTLED_SECONDS + 0.2));
 
     putInPlace(s, dir);
     const ChildRun clean = runScenario(s, dir, 0);
