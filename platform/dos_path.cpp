@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dos_kept_files.h"
@@ -19,6 +20,26 @@
 // path looked at, what it is. A listing of a settled directory outlives its hold: the
 // next hold takes it again after one look at the directory shows it unchanged (its
 // names change its times), rather than listing it anew.
+// A directory kept open beside its listing, so the files in it are looked at by their
+// own names rather than their whole paths walked again.
+struct OpenDirectory {
+    int fd = -1;
+    OpenDirectory() = default;
+    OpenDirectory(OpenDirectory&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    OpenDirectory& operator=(OpenDirectory&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd = std::exchange(other.fd, -1);
+        }
+        return *this;
+    }
+    ~OpenDirectory() { close(); }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
 struct NameListings {
     int holds = 0;
     long long holdNumber = 0;  // counts the holds begun
@@ -28,6 +49,7 @@ struct NameListings {
         bool settled = false;      // may be taken again by a later hold, when its stamp holds
         long long trustedIn = 0;   // the hold that listed it or found its stamp holding
         FileStamp stamp;           // the directory's, taken before it was listed
+        OpenDirectory open;        // the directory listed, while the listing is settled
         std::unordered_map<std::string, std::string> firstSpelling;
     };
     std::unordered_map<std::string, Listing> folders;
@@ -151,8 +173,10 @@ void forgetListings(const GameFolder& folder) {
 
 // Reads the directory's entries, calling `each` with every name but "." and ".."; false
 // when it cannot be listed. Local tells whether it lies on a file system of this machine.
+// A directory on a local file system is kept open in `open`, when asked for.
 template <class Each>
-bool listDirectory(const GameFolder& folder, const std::string& directory, Each each, bool* local = nullptr) {
+bool listDirectory(const GameFolder& folder, const std::string& directory, Each each, bool* local = nullptr,
+                   OpenDirectory* open = nullptr) {
     DIR* listing = ::opendir(directory.c_str());
     if (!listing) return false;
     if (NameListings* counted = folder.listings.get()) ++counted->directoriesListed;
@@ -161,6 +185,7 @@ bool listDirectory(const GameFolder& folder, const std::string& directory, Each 
         if (candidate != "." && candidate != "..") each(candidate);
     }
     if (local) *local = isLocalFileSystem(::dirfd(listing));
+    if (open && local && *local) open->fd = ::fcntl(::dirfd(listing), F_DUPFD_CLOEXEC, 0);
     ::closedir(listing);
     return true;
 }
@@ -181,13 +206,14 @@ void fillListing(const GameFolder& folder, NameListings& kept, NameListings::Lis
     const bool settled =
         look.found && S_ISDIR(look.info.st_mode) && isSettled(look.info, realSeconds() + clockAheadOf(folder));
     listing.firstSpelling.clear();
+    listing.open.close();
     listing.listed = listDirectory(
         folder, directory,
         [&](std::string_view candidate) {
             auto [spelling, first] = listing.firstSpelling.try_emplace(foldedCase(candidate), candidate);
             if (!first && candidate < spelling->second) spelling->second = candidate;
         },
-        settled ? &local : nullptr);
+        settled ? &local : nullptr, &listing.open);
     listing.trustedIn = kept.holdNumber;
     listing.stamp = stampOf(look.info);
     listing.settled = listing.listed && settled && local;
@@ -219,6 +245,20 @@ std::string keptSpelling(const GameFolder& folder, NameListings& kept, const std
         if (found != listing.firstSpelling.end()) return found->second;
         if (fresh) return {};
     }
+}
+
+// Looks at a host file (stat, following links): by its own name in its directory when
+// this hold trusts that directory's listing and keeps it open, else by its whole path.
+int lookAtFile(const GameFolder& folder, const std::string& host, struct stat* info) {
+    if (NameListings* kept = keptListings(folder)) {
+        const size_t slash = host.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            auto at = kept->folders.find(host.substr(0, slash));
+            if (at != kept->folders.end() && at->second.trustedIn == kept->holdNumber && at->second.open.fd >= 0)
+                return ::fstatat(at->second.open.fd, host.c_str() + slash + 1, info, 0);
+        }
+    }
+    return ::stat(host.c_str(), info);
 }
 
 bool isDirectory(const GameFolder& folder, const std::string& path) {
@@ -511,7 +551,7 @@ std::shared_ptr<const std::string> readDosFileShared(const GameFolder& folder, s
         if (kept && hasKeptBytes(*kept, host)) {
             // This look stands for the open: it fails as the open would.
             struct stat now{};
-            if (faultInjected(folder, EIO) || ::stat(host.c_str(), &now) != 0)
+            if (faultInjected(folder, EIO) || lookAtFile(folder, host, &now) != 0)
                 fail(errno == EIO ? ERR_DEVICE_IO : ERR_FILE_NOT_FOUND);
             if (std::shared_ptr<const std::string> bytes = keptBytes(*kept, host, now)) {
                 if (bytes->size() > maxBytes) fail(ERR_TOO_LARGE);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -119,17 +120,28 @@ TEST(KeptFiles, EveryChangeIsSeen) {
          },
          "two"},
     };
-    for (const Case& c : cases) {
-        SettledFolder f;
-        if (!f.local()) GTEST_SKIP() << "the test folder lies on a file system that is never kept";
-        f.dir.write("Tiles/b1", "one");
-        ASSERT_EQ(readDosFile(f.folder, "tiles\\b1"), "one");
-        ASSERT_EQ(f.operationsOf("tiles\\b1"), 1) << c.what << ": kept";
-        nextTick();
-        c.change(f.dir, f.folder);
-        EXPECT_EQ(readOrFailure(f.folder, "tiles\\b1"), c.expected) << c.what;
-        EXPECT_EQ(readOrFailure(f.folder, "tiles\\b1"), c.expected) << c.what << ", read again";
-    }
+    // Each read alone, and each in a hold of its own as a room load makes them, the
+    // listings and the open folders kept from one hold to the next.
+    for (bool held : {false, true})
+        for (const Case& c : cases) {
+            SettledFolder f;
+            if (!f.local()) GTEST_SKIP() << "the test folder lies on a file system that is never kept";
+            const std::string what = std::string(c.what) + (held ? " (held)" : "");
+            auto read = [&] {
+                std::optional<KeptListings> hold;
+                if (held) hold.emplace(f.folder);
+                return readOrFailure(f.folder, "tiles\\b1");
+            };
+            f.dir.write("Tiles/b1", "one");
+            ASSERT_EQ(read(), "one");
+            const long long before = f.folder.faults->count;
+            ASSERT_EQ(read(), "one");
+            ASSERT_EQ(f.folder.faults->count - before, 1) << what << ": kept";
+            nextTick();
+            c.change(f.dir, f.folder);
+            EXPECT_EQ(read(), c.expected) << what;
+            EXPECT_EQ(read(), c.expected) << what << ", read again";
+        }
 }
 
 // The look that stands for the open meets a failure as the open would, and the bytes
