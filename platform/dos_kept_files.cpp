@@ -76,10 +76,10 @@ std::shared_ptr<const std::string> keptBytes(KeptFiles& kept, const std::string&
 }
 
 void offerBytes(KeptFiles& kept, const std::string& host, int fd, const struct stat& before, double readStart,
-                const std::shared_ptr<const std::string>& bytes) {
+                const std::shared_ptr<const std::string>& bytes, bool knownLocal) {
     forgetBytes(kept, host);
     if (bytes->size() > MAX_KEPT_FILE_BYTES || static_cast<off_t>(bytes->size()) != before.st_size) return;
-    if (!isSettled(before, readStart + kept.clockAhead) || !isLocalFileSystem(fd)) return;
+    if (!isSettled(before, readStart + kept.clockAhead) || !(knownLocal || isLocalFileSystem(fd))) return;
     while (!kept.entries.empty() && kept.bytes + bytes->size() > MAX_KEPT_BYTES) {
         auto oldest = kept.byHost.find(kept.entries.back().host);
         dropEntry(kept, oldest);

@@ -65,9 +65,10 @@ std::shared_ptr<const std::string> keptBytes(KeptFiles& kept, const std::string&
 
 // Offers the bytes just read from the open file fd, whose stat before the read was
 // `before` and whose read began at readStart (CLOCK_REALTIME seconds): kept when the file
-// is settled, small enough and on a local file system.
+// is settled, small enough and on a local file system (asked of the host unless the
+// caller knows it, the file lying on the device of a folder known to be local).
 void offerBytes(KeptFiles& kept, const std::string& host, int fd, const struct stat& before, double readStart,
-                const std::shared_ptr<const std::string>& bytes);
+                const std::shared_ptr<const std::string>& bytes, bool knownLocal = false);
 
 // After this program wrote or removed the file.
 void forgetBytes(KeptFiles& kept, const std::string& host);

@@ -247,18 +247,32 @@ std::string keptSpelling(const GameFolder& folder, NameListings& kept, const std
     }
 }
 
+// The listing of the host file's directory when this hold trusts it and keeps the
+// directory open (which it does only on a local file system); null otherwise.
+const NameListings::Listing* openListingOf(const GameFolder& folder, const std::string& host, size_t* slash) {
+    NameListings* kept = keptListings(folder);
+    if (!kept) return nullptr;
+    *slash = host.rfind('/');
+    if (*slash == std::string::npos || *slash == 0) return nullptr;
+    auto at = kept->folders.find(host.substr(0, *slash));
+    if (at == kept->folders.end() || at->second.trustedIn != kept->holdNumber || at->second.open.fd < 0) return nullptr;
+    return &at->second;
+}
+
 // Looks at a host file (stat, following links): by its own name in its directory when
 // this hold trusts that directory's listing and keeps it open, else by its whole path.
 int lookAtFile(const GameFolder& folder, const std::string& host, struct stat* info) {
-    if (NameListings* kept = keptListings(folder)) {
-        const size_t slash = host.rfind('/');
-        if (slash != std::string::npos && slash > 0) {
-            auto at = kept->folders.find(host.substr(0, slash));
-            if (at != kept->folders.end() && at->second.trustedIn == kept->holdNumber && at->second.open.fd >= 0)
-                return ::fstatat(at->second.open.fd, host.c_str() + slash + 1, info, 0);
-        }
-    }
+    size_t slash = 0;
+    if (const NameListings::Listing* listing = openListingOf(folder, host, &slash))
+        return ::fstatat(listing->open.fd, host.c_str() + slash + 1, info, 0);
     return ::stat(host.c_str(), info);
+}
+
+// True when the file lies on the device of its open directory, so on a local file system.
+bool inOpenLocalFolder(const GameFolder& folder, const std::string& host, const struct stat& info) {
+    size_t slash = 0;
+    const NameListings::Listing* listing = openListingOf(folder, host, &slash);
+    return listing && listing->stamp.device == info.st_dev;
 }
 
 bool isDirectory(const GameFolder& folder, const std::string& path) {
@@ -592,7 +606,7 @@ std::shared_ptr<const std::string> readDosFileShared(const GameFolder& folder, s
         }
         bytes.resize(have);
         std::shared_ptr<const std::string> whole = std::move(read);
-        if (kept) offerBytes(*kept, host, fd, info, readStart, whole);
+        if (kept) offerBytes(*kept, host, fd, info, readStart, whole, inOpenLocalFolder(folder, host, info));
         ::close(fd);
         return whole;
     });
