@@ -643,13 +643,13 @@ KeptListings::KeptListings(const GameFolder& folder) : listings_(folder.listings
 }
 
 // The looks are this hold's alone; of the listings only settled ones stay, and not too
-// many of them.
+// many of them, as each keeps its folder open.
 KeptListings::~KeptListings() {
-    constexpr size_t MAX_KEPT_FOLDERS = 256;
+    constexpr size_t MAX_KEPT_FOLDERS = 64;
     if (!listings_ || --listings_->holds > 0) return;
     listings_->looks.clear();
-    if (listings_->folders.size() > MAX_KEPT_FOLDERS) listings_->folders.clear();
     std::erase_if(listings_->folders, [](const auto& entry) { return !entry.second.settled; });
+    if (listings_->folders.size() > MAX_KEPT_FOLDERS) listings_->folders.clear();
 }
 
 long long directoriesListed(const GameFolder& folder) {
