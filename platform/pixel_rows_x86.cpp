@@ -14,7 +14,7 @@
 #include "pixel_rows_common.h"
 
 #define AVX2_CODE __attribute__((target("avx2,bmi,bmi2")))
-#define AVX512_CODE __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512bitalg")))
+#define AVX512_CODE __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi")))
 
 namespace pixel_rows {
 namespace {
@@ -165,15 +165,22 @@ AVX512_CODE inline __m512i shiftedGlyphs(__m512i here, __m512i before, __m512i a
     return _mm512_or_si512(kept, spilt);
 }
 
-// Text in blocks of eight character cells, one register of glyph words a block: for each
-// row of the box, one bit shuffle picks that glyph row of all eight as the mask of the 64
-// pixels to paint, and one masked store paints them.
+// A block's eight glyph words turned into its eight rows: byte c of row k is row k of the
+// glyph in lane c, so each row is at once the mask of the 64 pixels it paints.
+AVX512_CODE inline __m512i rowsOfBlock(__m512i glyphs) {
+    const __m512i transpose = _mm512_set_epi8(63, 55, 47, 39, 31, 23, 15, 7, 62, 54, 46, 38, 30, 22, 14, 6,  //
+                                              61, 53, 45, 37, 29, 21, 13, 5, 60, 52, 44, 36, 28, 20, 12, 4,  //
+                                              59, 51, 43, 35, 27, 19, 11, 3, 58, 50, 42, 34, 26, 18, 10, 2,  //
+                                              57, 49, 41, 33, 25, 17, 9, 1, 56, 48, 40, 32, 24, 16, 8, 0);
+    return _mm512_permutexvar_epi8(transpose, glyphs);
+}
+
+// Text in blocks of eight character cells, one register of glyph words a block: one byte
+// permutation turns a block's glyphs into the masks of its eight rows (the shadow's too),
+// and each row of the box is one blend and one masked store.
 AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun& run) {
     const __m512i ink = _mm512_set1_epi8(static_cast<char>(run.colour));
     const __m512i shade = _mm512_set1_epi8(static_cast<char>(run.shadowColour));
-    // Byte i picks bit i % 8 of glyph row 0 of the character in lane i / 8.
-    const __m512i rowZero = _mm512_set1_epi64(0x0706050403020100LL);
-    const __m512i eight = _mm512_set1_epi8(8);
     // Copied out of the run: stores through the picture could otherwise be its own.
     const int lineRow = run.lineRow, shadowRow = run.shadowRow;
     const bool shadowed = run.shadowed;
@@ -189,28 +196,32 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     const int blocks = lastBlock - firstBlock + 1;
     blockGlyphs[0] = _mm512_setzero_si512();
     for (int b = 0; b <= blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
+    // A block's row masks with eight empty rows either side: a box row reaches glyph rows
+    // from -8 to 15 (the shadow lies at most eight rows from the text).
+    alignas(64) uint64_t lineRows[24] = {}, shadowRows[24] = {};
+    const uint64_t* lineAt = lineRows + 8 + lineRow;
+    const uint64_t* shadowAt = shadowRows + 8 + shadowRow;
     for (int block = firstBlock; block <= lastBlock; ++block) {
-        const __m512i before = blockGlyphs[block - firstBlock], here = blockGlyphs[block - firstBlock + 1];
-        const __m512i after = blockGlyphs[block - firstBlock + 2];
-        const __m512i shadow = shadowed ? shiftedGlyphs(here, before, after, right) : _mm512_setzero_si512();
+        const __m512i here = blockGlyphs[block - firstBlock + 1];
         const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
         const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
-        const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
+        const __m512i inside = _mm512_set1_epi64(static_cast<long long>(_bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) &
+                                                                        ~_bzhi_u64(~0ULL, static_cast<unsigned>(from))));
+        _mm512_store_si512(lineRows + 8, _mm512_and_si512(rowsOfBlock(here), inside));
         // The block's first column on the box's top row; it may lie left of the box (its
         // pixels there are masked off), so it is reached as an address, not a pointer.
         uintptr_t at = reinterpret_cast<uintptr_t>(out) + static_cast<uintptr_t>(static_cast<intptr_t>(64 * block - boxLeft));
-        // The glyph row each byte picks steps by eight bits a row; a row outside the
-        // glyph's eight picks under an empty mask.
-        __m512i lineIndex = _mm512_add_epi8(rowZero, _mm512_set1_epi8(static_cast<char>(8 * lineRow)));
-        __m512i shadowIndex = _mm512_add_epi8(rowZero, _mm512_set1_epi8(static_cast<char>(8 * shadowRow)));
+        if (!shadowed) {
+            for (int r = 0; r < rows; ++r, at += SCREEN_WIDTH)
+                _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), _cvtu64_mask64(lineAt[r]), ink);
+            continue;
+        }
+        const __m512i before = blockGlyphs[block - firstBlock], after = blockGlyphs[block - firstBlock + 2];
+        _mm512_store_si512(shadowRows + 8, _mm512_and_si512(rowsOfBlock(shiftedGlyphs(here, before, after, right)), inside));
         for (int r = 0; r < rows; ++r, at += SCREEN_WIDTH) {
-            const __mmask64 lineIn = static_cast<unsigned>(lineRow + r) < 8 ? inside : 0;
-            const __mmask64 shadowIn = shadowed && static_cast<unsigned>(shadowRow + r) < 8 ? inside : 0;
-            const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(lineIn, here, lineIndex);
-            const __mmask64 shaded = _mm512_mask_bitshuffle_epi64_mask(shadowIn, shadow, shadowIndex);
-            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line | shaded, _mm512_mask_blend_epi8(line, shade, ink));
-            lineIndex = _mm512_add_epi8(lineIndex, eight);
-            shadowIndex = _mm512_add_epi8(shadowIndex, eight);
+            const __mmask64 line = _cvtu64_mask64(lineAt[r]);
+            const __mmask64 any = _cvtu64_mask64(lineAt[r] | shadowAt[r]);
+            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), any, _mm512_mask_blend_epi8(line, shade, ink));
         }
     }
 }
@@ -228,7 +239,7 @@ const RowDrawing* avx2Drawing() {
 const RowDrawing* avx512Drawing() {
     __builtin_cpu_init();
     const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                     __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bitalg") &&
+                     __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
                      __builtin_cpu_supports("bmi2");
     return has ? &AVX512_DRAWING : nullptr;
 }
