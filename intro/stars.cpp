@@ -2,10 +2,15 @@
 #include "intro/stars.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 #include "platform/kit.h"
 #include "platform/pc.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace intro {
 
@@ -22,25 +27,63 @@ void makeStars(Intro& intro) {
     for (int s = 1; s <= STAR_COUNT; ++s) skipOnFailure(intro, [&] { respawnStar(intro, s); });
 }
 
+namespace {
+
+// One star's step as the script takes it: the move, perhaps its rebirth, and its point if
+// its place and colour are 16-bit numbers; a failure is met as its own setPixel would.
+void stepStar(Intro& intro, int s, PlacedPixel* points, size_t& count) {
+    Star& star = intro.stars.at(s);
+    star.x -= star.speed;
+    if (star.x < 0) respawnStar(intro, s);
+    int x = 0, y = 0, colour = 0;
+    if (wholeIn16Bits(star.x, x) && wholeIn16Bits(star.y, y) && wholeIn16Bits(star.colour, colour)) {
+        points[count++] = {x, y, colour};
+        return;
+    }
+    skipOnFailure(intro, [&] {
+        points[count] = {roundReal(star.x), roundReal(star.y), roundReal(star.colour)};
+        ++count;
+    });
+}
+
+#if defined(__SSE2__)
+// The same step for a star that stays on the screen with a place and colour of 16 bits,
+// which is nearly every star of every frame, in one register: the star's four reals, the
+// move in its first, all four rounded at once (to the nearest, halves to even, as the
+// rounding of reals does). False, having changed nothing, for any other star.
+static_assert(sizeof(Star) == 4 * sizeof(float) && offsetof(Star, x) == 0 && offsetof(Star, y) == 4 &&
+              offsetof(Star, speed) == 8 && offsetof(Star, colour) == 12);
+inline bool stepStarInRegister(Star& star, PlacedPixel* point) {
+    const __m128 reals = _mm_loadu_ps(&star.x);
+    const __m128 moved = _mm_sub_ss(reals, _mm_shuffle_ps(reals, reals, _MM_SHUFFLE(2, 2, 2, 2)));
+    if (_mm_comilt_ss(moved, _mm_setzero_ps())) return false;
+    const __m128i whole = _mm_cvtps_epi32(_mm_move_ss(reals, moved));
+    // Lanes x, y and colour within -32768..32767; the speed's lane is not looked at.
+    const __m128i above = _mm_srli_epi32(_mm_add_epi32(whole, _mm_set1_epi32(32768)), 16);
+    if ((_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(above, _mm_setzero_si128()))) & 0xB) != 0xB) return false;
+    _mm_store_ss(&star.x, moved);
+    // x, y and colour in a row; the fourth lane spills into the next point, written later.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(point), _mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 1, 0)));
+    return true;
+}
+#endif
+
+}  // namespace
+
 void drawStars(Intro& intro) {
     // The points are gathered and set in one call; a star whose place or colour is no
-    // 16-bit number is left out, as its own setPixel would have failed.
-    std::array<PlacedPixel, STAR_COUNT> points;
+    // 16-bit number is left out, as its own setPixel would have failed. One point more
+    // than there are stars, for the last one's spill.
+    std::array<PlacedPixel, STAR_COUNT + 1> points;
     size_t count = 0;
     for (int s = 1; s <= STAR_COUNT; ++s) {
-        Star& star = intro.stars.at(s);
-        star.x -= star.speed;
-        if (star.x < 0) respawnStar(intro, s);
-        int x = 0, y = 0, colour = 0;
-        if (wholeIn16Bits(star.x, x) && wholeIn16Bits(star.y, y) && wholeIn16Bits(star.colour, colour)) {
-            points[count++] = {x, y, colour};
+#if defined(__SSE2__)
+        if (stepStarInRegister(intro.stars.items[static_cast<size_t>(s)], &points[count])) {
+            ++count;
             continue;
         }
-        // One of them is no 16-bit number: the failure, met as before.
-        skipOnFailure(intro, [&] {
-            points[count] = {roundReal(star.x), roundReal(star.y), roundReal(star.colour)};
-            ++count;
-        });
+#endif
+        stepStar(intro, s, points.data(), count);
     }
     skipOnFailure(intro, [&] { setPixels(intro.pc, WORK_LAYER, std::span<const PlacedPixel>(points.data(), count)); });
 }
