@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/error.h"
 #include "platform/table.h"
 #include "shared/high_scores.h"
@@ -82,13 +86,21 @@ struct Intro {
 };
 
 // A real taken to the nearest whole number (halves to even) into `whole`, as roundReal
-// takes it (and in the same way); false, leaving `whole` as it was, where roundReal would
-// fail ("Overflow"). For the title's hot paths: nothing raised.
+// takes it; false, leaving `whole` as it was, where roundReal would fail ("Overflow").
+// For the title's hot paths: nothing raised, and where the machine has it one conversion
+// in the default rounding mode (beyond 32 bits and for NaN it gives INT_MIN, which fails
+// the range test as roundReal's does).
 inline bool wholeIn16Bits(float value, int& whole) {
+#if defined(__SSE__)
+    const int rounded = _mm_cvtss_si32(_mm_set_ss(value));
+    if (rounded < -32768 || rounded > 32767) return false;
+    whole = rounded;
+#else
     constexpr double ROUNDER = 6755399441055744.0;
     const double rounded = (static_cast<double>(value) + ROUNDER) - ROUNDER;
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;  // NaN fails too
     whole = static_cast<int>(rounded);
+#endif
     return true;
 }
 

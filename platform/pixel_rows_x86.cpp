@@ -136,13 +136,15 @@ AVX512_CODE void avx512LayRows(uint8_t* out, const uint8_t* in, int count, int i
     }
 }
 
-// The glyph words of the eight characters first..first + 7, those of them that exist.
+// The glyph words of the eight characters first..first + 7, those of them that exist; each
+// fetched on its own, which costs a good deal less than a gather of all eight.
 AVX512_CODE inline __m512i glyphsOfEight(const TextRun& run, const long long* glyphs, int first) {
     const int left = run.count - first;
     if (first < 0 || left <= 0) return _mm512_setzero_si512();
     const __mmask8 present = static_cast<__mmask8>(left >= 8 ? 0xFF : (1u << left) - 1);
-    const __m512i codes = _mm512_cvtepu8_epi64(_mm_maskz_loadu_epi8(present, run.chars + first));
-    return _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), present, codes, glyphs, 8);
+    const auto codes = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_maskz_loadu_epi8(present, run.chars + first)));
+    auto glyph = [&](int i) { return glyphs[(codes >> (8 * i)) & 0xFF]; };
+    return _mm512_maskz_mov_epi64(present, _mm512_set_epi64(glyph(7), glyph(6), glyph(5), glyph(4), glyph(3), glyph(2), glyph(1), glyph(0)));
 }
 
 AVX512_CODE inline __m512i byteMask(unsigned bits) { return _mm512_set1_epi8(static_cast<char>(bits)); }
