@@ -14,7 +14,7 @@
 #include "pixel_rows_common.h"
 
 #define AVX2_CODE __attribute__((target("avx2,bmi,bmi2")))
-#define AVX512_CODE __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+#define AVX512_CODE __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512bitalg")))
 
 namespace pixel_rows {
 namespace {
@@ -167,19 +167,33 @@ AVX512_CODE inline __m512i shiftedGlyphs(__m512i here, __m512i before, __m512i a
     return _mm512_or_si512(kept, spilt);
 }
 
-// A block's eight glyph words turned into its eight rows: byte c of row k is row k of the
-// glyph in lane c, so each row is at once the mask of the 64 pixels it paints.
-AVX512_CODE inline __m512i rowsOfBlock(__m512i glyphs) {
-    const __m512i transpose = _mm512_set_epi8(63, 55, 47, 39, 31, 23, 15, 7, 62, 54, 46, 38, 30, 22, 14, 6,  //
-                                              61, 53, 45, 37, 29, 21, 13, 5, 60, 52, 44, 36, 28, 20, 12, 4,  //
-                                              59, 51, 43, 35, 27, 19, 11, 3, 58, 50, 42, 34, 26, 18, 10, 2,  //
-                                              57, 49, 41, 33, 25, 17, 9, 1, 56, 48, 40, 32, 24, 16, 8, 0);
-    return _mm512_permutexvar_epi8(transpose, glyphs);
+// The bit shuffle's picks of glyph row `row` (0..7) of all eight characters of a block:
+// byte i picks bit i % 8 of that row of the character in lane i / 8.
+AVX512_CODE inline __m512i rowPicks(int row) {
+    return _mm512_set1_epi64(static_cast<long long>(0x0706050403020100ULL + 0x0808080808080808ULL * static_cast<unsigned>(row)));
 }
 
-// Text in blocks of eight character cells, one register of glyph words a block: one byte
-// permutation turns a block's glyphs into the masks of its eight rows (the shadow's too),
-// and each row of the box is one blend and one masked store.
+// A block's eight rows when the box holds them all: each row's mask picked straight from the
+// glyph words, within the columns `inside`; when shadowed, the shadow one row below.
+template <bool SHADOWED>
+AVX512_CODE inline void inkWholeRows(uint8_t* at, __m512i here, __m512i shadow, __mmask64 inside, __m512i ink, __m512i shade) {
+    __mmask64 shadowAbove = 0;  // the shadow's glyph row under this row of the box
+    for (int k = 0; k < 8; ++k, at += SCREEN_WIDTH) {
+        const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(inside, here, rowPicks(k));
+        if (!SHADOWED) {
+            _mm512_mask_storeu_epi8(at, line, ink);
+            continue;
+        }
+        _mm512_mask_storeu_epi8(at, line | shadowAbove, _mm512_mask_blend_epi8(line, shade, ink));
+        shadowAbove = _mm512_mask_bitshuffle_epi64_mask(inside, shadow, rowPicks(k));
+    }
+    if (SHADOWED) _mm512_mask_storeu_epi8(at, shadowAbove, shade);
+}
+
+// Text in blocks of eight character cells, one register of glyph words a block: for each
+// row of the box, one bit shuffle picks that glyph row of all eight as the mask of the 64
+// pixels to paint, and one masked store paints them. The masks stay in registers: the
+// common boxes (every row of the glyphs, the shadow one row below) are drawn unrolled.
 AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun& run) {
     const __m512i ink = _mm512_set1_epi8(static_cast<char>(run.colour));
     const __m512i shade = _mm512_set1_epi8(static_cast<char>(run.shadowColour));
@@ -187,6 +201,7 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     const int lineRow = run.lineRow, shadowRow = run.shadowRow;
     const bool shadowed = run.shadowed;
     const int right = run.lineColumn - run.shadowColumn;  // the shadow's place right of the text
+    const bool whole = shadowed ? rows == 9 && lineRow == 0 && shadowRow == -1 : rows == 8 && lineRow == 0;
     // Blocks on the text's own cells: block b holds text columns 64b..64b + 63.
     const int boxLeft = run.lineColumn, boxRight = run.lineColumn + width - 1;
     const int firstBlock = boxLeft >= 0 ? boxLeft / 64 : -1, lastBlock = boxRight >= 0 ? boxRight / 64 : -1;
@@ -198,32 +213,34 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     const int blocks = lastBlock - firstBlock + 1;
     blockGlyphs[0] = _mm512_setzero_si512();
     for (int b = 0; b <= blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
-    // A block's row masks with eight empty rows either side: a box row reaches glyph rows
-    // from -8 to 15 (the shadow lies at most eight rows from the text).
-    alignas(64) uint64_t lineRows[24] = {}, shadowRows[24] = {};
-    const uint64_t* lineAt = lineRows + 8 + lineRow;
-    const uint64_t* shadowAt = shadowRows + 8 + shadowRow;
+    const __m512i eight = _mm512_set1_epi8(8);
     for (int block = firstBlock; block <= lastBlock; ++block) {
-        const __m512i here = blockGlyphs[block - firstBlock + 1];
+        const __m512i before = blockGlyphs[block - firstBlock], here = blockGlyphs[block - firstBlock + 1];
+        const __m512i after = blockGlyphs[block - firstBlock + 2];
+        const __m512i shadow = shadowed ? shiftedGlyphs(here, before, after, right) : _mm512_setzero_si512();
         const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
         const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
-        const __m512i inside = _mm512_set1_epi64(static_cast<long long>(_bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) &
-                                                                        ~_bzhi_u64(~0ULL, static_cast<unsigned>(from))));
-        _mm512_store_si512(lineRows + 8, _mm512_and_si512(rowsOfBlock(here), inside));
+        const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
         // The block's first column on the box's top row; it may lie left of the box (its
         // pixels there are masked off), so it is reached as an address, not a pointer.
         uintptr_t at = reinterpret_cast<uintptr_t>(out) + static_cast<uintptr_t>(static_cast<intptr_t>(64 * block - boxLeft));
-        if (!shadowed) {
-            for (int r = 0; r < rows; ++r, at += SCREEN_WIDTH)
-                _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), _cvtu64_mask64(lineAt[r]), ink);
+        if (whole) {
+            if (shadowed) inkWholeRows<true>(reinterpret_cast<uint8_t*>(at), here, shadow, inside, ink, shade);
+            else inkWholeRows<false>(reinterpret_cast<uint8_t*>(at), here, shadow, inside, ink, shade);
             continue;
         }
-        const __m512i before = blockGlyphs[block - firstBlock], after = blockGlyphs[block - firstBlock + 2];
-        _mm512_store_si512(shadowRows + 8, _mm512_and_si512(rowsOfBlock(shiftedGlyphs(here, before, after, right)), inside));
+        // The glyph row each byte picks steps by eight bits a row; a row outside the
+        // glyph's eight picks under an empty mask.
+        __m512i lineIndex = _mm512_add_epi8(rowPicks(0), _mm512_set1_epi8(static_cast<char>(8 * lineRow)));
+        __m512i shadowIndex = _mm512_add_epi8(rowPicks(0), _mm512_set1_epi8(static_cast<char>(8 * shadowRow)));
         for (int r = 0; r < rows; ++r, at += SCREEN_WIDTH) {
-            const __mmask64 line = _cvtu64_mask64(lineAt[r]);
-            const __mmask64 any = _cvtu64_mask64(lineAt[r] | shadowAt[r]);
-            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), any, _mm512_mask_blend_epi8(line, shade, ink));
+            const __mmask64 lineIn = static_cast<unsigned>(lineRow + r) < 8 ? inside : 0;
+            const __mmask64 shadowIn = shadowed && static_cast<unsigned>(shadowRow + r) < 8 ? inside : 0;
+            const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(lineIn, here, lineIndex);
+            const __mmask64 shaded = _mm512_mask_bitshuffle_epi64_mask(shadowIn, shadow, shadowIndex);
+            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line | shaded, _mm512_mask_blend_epi8(line, shade, ink));
+            lineIndex = _mm512_add_epi8(lineIndex, eight);
+            shadowIndex = _mm512_add_epi8(shadowIndex, eight);
         }
     }
 }
@@ -241,7 +258,8 @@ const RowDrawing* avx2Drawing() {
 const RowDrawing* avx512Drawing() {
     __builtin_cpu_init();
     const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                     __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+                     __builtin_cpu_supports("avx512vl") &&
+                     __builtin_cpu_supports("avx512bitalg") &&
                      __builtin_cpu_supports("bmi2");
     return has ? &AVX512_DRAWING : nullptr;
 }
