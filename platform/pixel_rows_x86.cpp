@@ -208,11 +208,13 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     // Fetched before the loop: a call inside it would cost the vector registers.
     const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
     // Every block's glyphs fetched first, so that the fetches overlap one another rather
-    // than each holding up the drawing of the block before it.
+    // than each holding up the drawing of the block before it; the block after the last
+    // only for a shadow to the left, which takes from it.
     __m512i blockGlyphs[MOST_TEXT_CHARS / 8 + 4];
     const int blocks = lastBlock - firstBlock + 1;
     blockGlyphs[0] = _mm512_setzero_si512();
-    for (int b = 0; b <= blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
+    for (int b = 0; b < blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
+    blockGlyphs[blocks + 1] = shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512();
     const __m512i eight = _mm512_set1_epi8(8);
     for (int block = firstBlock; block <= lastBlock; ++block) {
         const __m512i before = blockGlyphs[block - firstBlock], here = blockGlyphs[block - firstBlock + 1];
