@@ -28,11 +28,10 @@ const std::string* storedLine(Intro& intro, int block, int j) {
     return &introLine(intro, block, j);
 }
 
-}  // namespace
-
-LinePlacement placeLine(IntroText& t, int j) {
+// placeLine for a block whose style is known to round to `style`; inline in the block's
+// loop, where a call for each line would cost more than the placing.
+[[gnu::always_inline]] inline LinePlacement placeLineOfStyle(IntroText& t, int style, int j) {
     LinePlacement p;
-    int style = roundReal(t.textStyle);
     float fj = static_cast<float>(j);
     float x = 0, y = 0, colour = 0, shadowColour = 0;
     if (style == 1 || style == 2) {
@@ -64,6 +63,10 @@ LinePlacement placeLine(IntroText& t, int j) {
     return p;
 }
 
+}  // namespace
+
+LinePlacement placeLine(IntroText& t, int j) { return placeLineOfStyle(t, roundReal(t.textStyle), j); }
+
 void drawTextBlock(Intro& intro, int block) {
     IntroText& t = intro.texts.at(block);
     int lineCount = 0;
@@ -75,10 +78,11 @@ void drawTextBlock(Intro& intro, int block) {
         skipOnFailure(intro, [&] { roundReal(t.textStyle); });
         return;
     }
+    // Other styles draw no lines and change nothing; placing a line raises nothing once
+    // its style has rounded.
+    if (style < 1 || style > 4) return;
     for (int j = 1; j <= lineCount; ++j) {
-        LinePlacement p;
-        if (!skipOnFailure(intro, [&] { p = placeLine(t, j); })) continue;
-        if (!p.drawn) return;
+        const LinePlacement p = placeLineOfStyle(t, style, j);
         std::string_view text;
         if (const std::string* line = storedLine(intro, block, j)) text = *line;
         if (p.shadowFits && p.lineFits) {
