@@ -66,6 +66,36 @@ inline bool stepStarInRegister(Star& star, PlacedPixel* point) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(point), _mm_shuffle_epi32(whole, _MM_SHUFFLE(3, 3, 1, 0)));
     return true;
 }
+
+// Four stars at once, when all four stay on the screen with places and colours of 16
+// bits: their reals turned into rows of x, y, speed and colour, moved and rounded four at
+// a time, the points turned back into stars' order. False, having changed nothing, when
+// any of the four is not such a star.
+inline bool stepFourStarsInRegisters(Star* stars, PlacedPixel* points) {
+    __m128 x = _mm_loadu_ps(&stars[0].x), y = _mm_loadu_ps(&stars[1].x);
+    __m128 speed = _mm_loadu_ps(&stars[2].x), colour = _mm_loadu_ps(&stars[3].x);
+    _MM_TRANSPOSE4_PS(x, y, speed, colour);
+    const __m128 moved = _mm_sub_ps(x, speed);
+    if (_mm_movemask_ps(_mm_cmplt_ps(moved, _mm_setzero_ps())) != 0) return false;
+    const __m128i wholeX = _mm_cvtps_epi32(moved), wholeY = _mm_cvtps_epi32(y), wholeColour = _mm_cvtps_epi32(colour);
+    const __m128i half = _mm_set1_epi32(32768);
+    const __m128i above = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(_mm_add_epi32(wholeX, half), 16),
+                                                    _mm_srli_epi32(_mm_add_epi32(wholeY, half), 16)),
+                                       _mm_srli_epi32(_mm_add_epi32(wholeColour, half), 16));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(above, _mm_setzero_si128())) != 0xFFFF) return false;
+    _mm_store_ss(&stars[0].x, moved);
+    _mm_store_ss(&stars[1].x, _mm_shuffle_ps(moved, moved, _MM_SHUFFLE(1, 1, 1, 1)));
+    _mm_store_ss(&stars[2].x, _mm_shuffle_ps(moved, moved, _MM_SHUFFLE(2, 2, 2, 2)));
+    _mm_store_ss(&stars[3].x, _mm_shuffle_ps(moved, moved, _MM_SHUFFLE(3, 3, 3, 3)));
+    __m128 p0 = _mm_castsi128_ps(wholeX), p1 = _mm_castsi128_ps(wholeY), p2 = _mm_castsi128_ps(wholeColour), p3 = p2;
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    // x, y and colour of each in a row; the fourth lane spills into the next point.
+    _mm_storeu_ps(reinterpret_cast<float*>(points + 0), p0);
+    _mm_storeu_ps(reinterpret_cast<float*>(points + 1), p1);
+    _mm_storeu_ps(reinterpret_cast<float*>(points + 2), p2);
+    _mm_storeu_ps(reinterpret_cast<float*>(points + 3), p3);
+    return true;
+}
 #endif
 
 }  // namespace
@@ -76,7 +106,20 @@ void drawStars(Intro& intro) {
     // than there are stars, for the last one's spill.
     std::array<PlacedPixel, STAR_COUNT + 1> points;
     size_t count = 0;
-    for (int s = 1; s <= STAR_COUNT; ++s) {
+    int s = 1;
+#if defined(__SSE2__)
+    for (; s + 3 <= STAR_COUNT; s += 4) {
+        if (stepFourStarsInRegisters(&intro.stars.items[static_cast<size_t>(s)], &points[count])) {
+            count += 4;
+            continue;
+        }
+        // One of the four is moving off the screen or out of 16 bits: each on its own.
+        for (int one = s; one < s + 4; ++one)
+            if (stepStarInRegister(intro.stars.items[static_cast<size_t>(one)], &points[count])) ++count;
+            else stepStar(intro, one, points.data(), count);
+    }
+#endif
+    for (; s <= STAR_COUNT; ++s) {
 #if defined(__SSE2__)
         if (stepStarInRegister(intro.stars.items[static_cast<size_t>(s)], &points[count])) {
             ++count;

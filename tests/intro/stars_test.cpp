@@ -97,7 +97,12 @@ TEST(Stars, OddRealsRoundFailAndAreRebornAsTheModelsDo) {
         {320, 199, 0, 300},             // a colour over 255 is taken modulo 256 by the pixel
     };
     TwoFields f;
-    for (size_t i = 0; i < std::size(odd); ++i) f.a.stars.at(static_cast<int>(i) + 1) = f.b.stars.at(static_cast<int>(i) + 1) = odd[i];
+    // One odd star among ordinary ones wherever four are stepped together, and a run of
+    // odd ones side by side.
+    for (size_t i = 0; i < std::size(odd); ++i) {
+        f.a.stars.at(4 * static_cast<int>(i) + 2) = f.b.stars.at(4 * static_cast<int>(i) + 2) = odd[i];
+        f.a.stars.at(static_cast<int>(i) + 150) = f.b.stars.at(static_cast<int>(i) + 150) = odd[i];
+    }
     for (int frame = 1; frame <= 5; ++frame) {
         f.frame();
         ASSERT_TRUE(f.same(frame));
