@@ -260,8 +260,7 @@ const RowDrawing* avx2Drawing() {
 const RowDrawing* avx512Drawing() {
     __builtin_cpu_init();
     const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                     __builtin_cpu_supports("avx512vl") &&
-                     __builtin_cpu_supports("avx512bitalg") &&
+                     __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bitalg") &&
                      __builtin_cpu_supports("bmi2");
     return has ? &AVX512_DRAWING : nullptr;
 }
