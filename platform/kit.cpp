@@ -41,19 +41,26 @@ inline void plot(Pc& pc, uint8_t* pixels, long long x, long long y, int colour) 
     noteRows(pc, pixels + y * SCREEN_WIDTH + x, 1, 1);
 }
 
-// The pixels of the text's characters, eight columns by eight rows each, that lie inside
-// the clip box; noted in the log as rows.
-uint64_t textCoverage(Pc& pc, const uint8_t* pixels, long long x, long long y, size_t length) {
-    const KitState& k = pc.kit;
-    const long long top = std::max<long long>(y, k.clipY1), rows = std::min<long long>(y + 7, k.clipY2) - top + 1;
-    const long long right = x + 8 * static_cast<long long>(length) - 1, left = std::max<long long>(x, k.clipX1);
-    const long long columns = std::min<long long>(right, k.clipX2) - left + 1;
-    if (rows <= 0 || columns <= 0) return 0;
-    noteRows(pc, pixels + top * SCREEN_WIDTH + left, columns, rows);
-    return static_cast<uint64_t>(rows * columns);
+// The rows and columns of a text's characters, eight columns by eight rows each, that lie
+// inside the clip box (none: zero or fewer of either).
+struct Coverage {
+    long long top, left, rows, columns;
+};
+inline Coverage textCoverage(const KitState& k, long long x, long long y, long long length) {
+    const long long top = std::max<long long>(y, k.clipY1), left = std::max<long long>(x, k.clipX1);
+    return {top, left, std::min<long long>(y + 7, k.clipY2) - top + 1, std::min<long long>(x + 8 * length - 1, k.clipX2) - left + 1};
+}
+inline uint64_t coveredBytes(const Coverage& c) {
+    return c.rows > 0 && c.columns > 0 ? static_cast<uint64_t>(c.rows * c.columns) : 0;
+}
+// Notes them in the log, as rows.
+[[gnu::noinline]] void noteCoverage(Pc& pc, const uint8_t* pixels, const Coverage& c) {
+    if (c.rows > 0 && c.columns > 0) noteRows(pc, pixels + c.top * SCREEN_WIDTH + c.left, c.columns, c.rows);
 }
 
-long long floorEighth(long long v) { return v >= 0 ? v / 8 : -((-v + 7) / 8); }
+// The character of a text at column `column` of it (from left of the text on), a whole
+// division by eight that takes negative columns to the character before the text.
+inline long long characterAt(long long column) { return column >> 3; }
 
 // A text at (x, y), and when `shadowed` the same text at (shadowX, shadowY) under it, at
 // most one character apart: drawn in one pass over the box the two cover in the clip box.
@@ -72,13 +79,18 @@ void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text
     const long long right = (shadowed ? std::max(x, shadowX) : x) + 8 * length - 1;
     const long long boxLeft = std::max<long long>(left, k.clipX1), boxRight = std::min<long long>(right, k.clipX2);
     if (boxLeft > boxRight) return;
-    k.bytesDrawn += textCoverage(pc, pixels, x, y, text.size()) +
-                    (shadowed ? textCoverage(pc, pixels, shadowX, shadowY, text.size()) : 0);
+    const Coverage line = textCoverage(k, x, y, length);
+    const Coverage shadow = shadowed ? textCoverage(k, shadowX, shadowY, length) : Coverage{0, 0, 0, 0};
+    k.bytesDrawn += coveredBytes(line) + coveredBytes(shadow);
+    if (k.drawnRows) [[unlikely]] {
+        noteCoverage(pc, pixels, line);
+        noteCoverage(pc, pixels, shadow);
+    }
     // The characters that reach the box's columns from either place.
-    long long first = std::max(0LL, floorEighth(boxLeft - x)), last = std::min(length - 1, floorEighth(boxRight - x));
+    long long first = std::max(0LL, characterAt(boxLeft - x)), last = std::min(length - 1, characterAt(boxRight - x));
     if (shadowed) {
-        first = std::min(first, std::max(0LL, floorEighth(boxLeft - shadowX)));
-        last = std::max(last, std::min(length - 1, floorEighth(boxRight - shadowX)));
+        first = std::min(first, std::max(0LL, characterAt(boxLeft - shadowX)));
+        last = std::max(last, std::min(length - 1, characterAt(boxRight - shadowX)));
     }
     TextRun run;
     run.chars = reinterpret_cast<const uint8_t*>(text.data()) + first;
