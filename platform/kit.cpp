@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "display.h"
 #include "error.h"
@@ -99,6 +100,7 @@ void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text
     run.lineRow = static_cast<int>(boxTop - y);
     run.colour = static_cast<uint8_t>(colour);
     run.shadowed = shadowed;
+    run.kept = k.keptGlyphs.get();
     if (shadowed) {
         run.shadowColumn = static_cast<int>(boxLeft - shadowX - 8 * first);
         run.shadowRow = static_cast<int>(boxTop - shadowY);
@@ -124,6 +126,7 @@ int16_t kitInit(Pc& pc, int layerCount, int soundSlots) {
     k.keyboardInstalled = false;
     k.bytesDrawn = 0;
     k.rows = &machineRowDrawing();
+    if (!k.keptGlyphs) k.keptGlyphs = std::make_shared<KeptGlyphs>();
     initSoundSlots(pc, soundSlots);
     return 0;
 }

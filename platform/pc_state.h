@@ -52,6 +52,7 @@ struct KitState {
     uint64_t bytesDrawn = 0;  // see kitBytesDrawn
     std::vector<DrawnRows>* drawnRows = nullptr;  // see logDrawnRows
     const RowDrawing* rows = nullptr;  // the machine's way of drawing, set by kitInit
+    std::shared_ptr<KeptGlyphs> keptGlyphs;  // for the machine's way of drawing text
 };
 
 struct ConsoleState {

@@ -32,6 +32,20 @@ enum class RowPath { PLAIN, WORDS, AVX2, AVX512 };
 // More characters than reach across the widest box (320 pixels, partly covered at both ends).
 inline constexpr int MOST_TEXT_CHARS = 48;
 
+// The glyph words of texts drawn before, kept by the kit for the ways of drawing that use
+// them: the same characters drawn again (the title's lines, every frame) find their
+// glyphs without fetching them one by one. The characters decide; where they were drawn
+// from only picks the entry.
+struct KeptGlyphs {
+    static constexpr int ENTRIES = 128;
+    struct alignas(64) Entry {
+        uint8_t chars[64];  // the characters, zero after the last
+        uint64_t glyphs[MOST_TEXT_CHARS / 8][8];  // eight characters' glyph words a block
+        int count = -1;
+    };
+    Entry entries[ENTRIES];
+};
+
 // A text to draw: which characters reach the box drawn, and where its rows and columns
 // fall in it. The shadow is the same characters, drawn before the text (under it).
 struct TextRun {
@@ -44,6 +58,7 @@ struct TextRun {
     int lineRow = 0, shadowRow = 0;
     uint8_t colour = 0, shadowColour = 0;
     bool shadowed = false;
+    KeptGlyphs* kept = nullptr;  // where there are any
 };
 
 struct RowDrawing {

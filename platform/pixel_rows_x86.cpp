@@ -147,6 +147,23 @@ AVX512_CODE inline __m512i glyphsOfEight(const TextRun& run, const long long* gl
     return _mm512_maskz_mov_epi64(present, _mm512_set_epi64(glyph(7), glyph(6), glyph(5), glyph(4), glyph(3), glyph(2), glyph(1), glyph(0)));
 }
 
+// The glyph words of the run's characters, block by block from its first, as kept from
+// the last time the same characters were drawn; fetched and kept when they were not.
+AVX512_CODE inline const uint64_t (*keptGlyphsOf(KeptGlyphs& kept, const TextRun& run, const long long* glyphs))[8] {
+    const auto key = reinterpret_cast<uintptr_t>(run.chars);
+    KeptGlyphs::Entry& e = kept.entries[((key >> 4) ^ (key >> 12) ^ static_cast<uintptr_t>(run.count) * 37) % KeptGlyphs::ENTRIES];
+    const __m512i chars = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(run.count)), run.chars);
+    if (e.count == run.count && _mm512_cmpneq_epi8_mask(chars, _mm512_load_si512(e.chars)) == 0) return e.glyphs;
+    _mm512_store_si512(e.chars, chars);
+    e.count = run.count;
+    for (int b = 0; 8 * b < run.count; ++b) _mm512_store_si512(e.glyphs[b], glyphsOfEight(run, glyphs, 8 * b));
+    return e.glyphs;
+}
+
+AVX512_CODE inline __m512i keptBlock(const uint64_t (*kept)[8], int keptBlocks, int b) {
+    return b >= 0 && b < keptBlocks ? _mm512_load_si512(kept[b]) : _mm512_setzero_si512();
+}
+
 AVX512_CODE inline __m512i byteMask(unsigned bits) { return _mm512_set1_epi8(static_cast<char>(bits)); }
 
 // The shadow's glyph words as they fall on the text's character cells, `right` pixels to
@@ -213,8 +230,15 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     __m512i blockGlyphs[MOST_TEXT_CHARS / 8 + 4];
     const int blocks = lastBlock - firstBlock + 1;
     blockGlyphs[0] = _mm512_setzero_si512();
-    for (int b = 0; b < blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
-    blockGlyphs[blocks + 1] = shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512();
+    if (run.kept) {
+        const uint64_t (*kept)[8] = keptGlyphsOf(*run.kept, run, glyphs);
+        const int keptBlocks = (run.count + 7) / 8;
+        for (int b = 0; b < blocks; ++b) blockGlyphs[b + 1] = keptBlock(kept, keptBlocks, firstBlock + b);
+        blockGlyphs[blocks + 1] = shadowed && right < 0 ? keptBlock(kept, keptBlocks, lastBlock + 1) : _mm512_setzero_si512();
+    } else {
+        for (int b = 0; b < blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
+        blockGlyphs[blocks + 1] = shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512();
+    }
     const __m512i eight = _mm512_set1_epi8(8);
     for (int block = firstBlock; block <= lastBlock; ++block) {
         const __m512i before = blockGlyphs[block - firstBlock], here = blockGlyphs[block - firstBlock + 1];

@@ -281,6 +281,27 @@ TEST_F(KitModelFixture, ShadowedPrintPaintsWhatTwoPrintsPaintInEveryWayOfDrawing
     }
 }
 
+// The same characters drawn again may reuse what the first drawing fetched; a text changed
+// where it lies, or drawn from further along, must still draw its own characters.
+TEST_F(KitModelFixture, ATextChangedInPlaceDrawsItsNewCharactersInEveryWayOfDrawing) {
+    for (const RowDrawing* drawing : drawings) {
+        SCOPED_TRACE(drawing->name);
+        use(drawing);
+        std::string text = "Hello, title line";
+        const std::string_view whole = text;
+        for (int step = 0; step < 6; ++step) {
+            startLayer();
+            if (step == 2) text[5] = 'X';                   // one character, same place and length
+            if (step == 3) text.back() = '\xDB';            // the last one
+            std::string_view drawn = step == 4 ? whole.substr(3) : step == 5 ? whole.substr(0, 9) : whole;
+            printShadowed(*pc, WORK_LAYER, 17, 40, 18, 41, drawn, 100, 200);
+            modelPrint(model, {0, 0, 319, 199}, 18, 41, std::string(drawn), 200);
+            modelPrint(model, {0, 0, 319, 199}, 17, 40, std::string(drawn), 100);
+            ASSERT_TRUE(matchesModel()) << "step " << step;
+        }
+    }
+}
+
 TEST_F(KitModelFixture, LinePaintsWhatThePixelModelPaints) {
     std::mt19937 random(1999);
     auto coordinate = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
