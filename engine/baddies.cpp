@@ -133,16 +133,16 @@ void touchBaddie(Game& game, int i, bool withSound) {
 void checkBaddieContact(Game& game) {
     // The player may be sent back by one baddie before the next is tested.
     const Player& p = game.player;
-    forEachDue(
-        game, game.room.baddies, game.room.baddieCount,
+    forEachDueWithin(
+        game, game.room.baddies, game.room.baddieCount, BADDIE_MEET_BOX, p.x, p.y,
         [&](const Baddie& b) { return baddieMeets(b, p.x, p.y) & (b.state == STATE_PRESENT); },
         [&](int i) { touchBaddie(game, i, false); });
 }
 
 void checkBaddieTouches(Game& game) {
     const Player& p = game.player;
-    forEachDue(
-        game, game.room.baddies, game.room.baddieCount,
+    forEachDueWithin(
+        game, game.room.baddies, game.room.baddieCount, BADDIE_TOUCH_BOX, p.x, p.y,
         [&](const Baddie& b) { return baddieTouches(b, p.x, p.y) & (b.state == STATE_PRESENT); },
         [&](int i) { touchBaddie(game, i, true); });
 }

@@ -190,6 +190,12 @@ bool skipOnFailure(Game& game, F&& operation) {
     return attempt(game.policy, std::forward<F>(operation));
 }
 
+// The failures a count beyond the table meets, one for each index past it.
+template <class T, int N>
+void failBeyondTable(Game& game, Table<T, N>& table, int count) {
+    for (int i = N + 1; i <= count; ++i) skipOnFailure(game, [&] { table.at(i); });
+}
+
 // The loop "for i = 1..count: skipOnFailure(operation(i))" over a table, for an operation
 // that does nothing to an item `due` does not pick: the scan runs without the failure
 // frame and the checked index per item, and an index beyond the table still fails, item
@@ -199,7 +205,7 @@ void forEachDue(Game& game, Table<T, N>& table, int count, Due&& due, Operation&
     const int inTable = count < N ? count : N;
     for (int i = 1; i <= inTable; ++i)
         if (due(table.items[static_cast<size_t>(i)])) skipOnFailure(game, [&] { operation(i); });
-    for (int i = N + 1; i <= count; ++i) skipOnFailure(game, [&] { table.at(i); });
+    failBeyondTable(game, table, count);
 }
 
 }  // namespace engine

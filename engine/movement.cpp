@@ -41,8 +41,9 @@ bool overlapsBlock(const RoomContent& room, int16_t x, int16_t y) {
     // A count beyond the table fails as reading on would, once the table's own are tested.
     const int count = std::min<int>(room.blockCount, MAX_BLOCKS);
     const Block* blocks = &room.blocks.at(1);
-    for (int i = 0; i < count; ++i)
-        if (blockOverlaps(blocks[i], x, y)) return true;
+    if (mayAnyBeWithin(room.blocks, count, BLOCK_BOX, x, y))
+        for (int i = 0; i < count; ++i)
+            if (blockOverlaps(blocks[i], x, y)) return true;
     if (room.blockCount > MAX_BLOCKS) room.blocks.at(MAX_BLOCKS + 1);
     return false;
 }

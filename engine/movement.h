@@ -2,7 +2,9 @@
 // How the player moves through a room and what it touches, with nothing but the room's
 // tables and the player's position: the game steps by these, and the level checker walks
 // every level by the same rules, so the two cannot disagree.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/game.h"
 #include "platform/int16.h"
@@ -20,11 +22,19 @@ StepSize stepSize(StepDirection direction, bool first);
 // a scan over a room's tables meets no branch it cannot guess.
 inline int withinOpen(int v, int a, int b) { return static_cast<unsigned>(v - (a + 1)) <= static_cast<unsigned>(b - a - 2); }
 
+// A contact box: the strict bounds x + left < v.x < x + right, y + up < v.y < y + down
+// of a thing at v against the player at (x, y).
+struct ContactBox {
+    int left, right, up, down;
+};
+inline bool withinBox(int vx, int vy, ContactBox k, int16_t x, int16_t y) {
+    return withinOpen(vx, x + k.left, x + k.right) & withinOpen(vy, y + k.up, y + k.down);
+}
+
 // Whether a block stands over the player at (x, y): the 9 x 9 corner of the block against
 // the player's 16 x 26 box (b.x + 9 > x, x + 16 > b.x, b.y < y + 26, b.y + 9 > y).
-inline bool blockOverlaps(const Block& b, int16_t x, int16_t y) {
-    return withinOpen(b.x, x - 9, x + 16) & withinOpen(b.y, y - 9, y + 26);
-}
+inline constexpr ContactBox BLOCK_BOX = {-9, 16, -9, 26};
+inline bool blockOverlaps(const Block& b, int16_t x, int16_t y) { return withinBox(b.x, b.y, BLOCK_BOX, x, y); }
 // Whether the player at (x, y) stands inside any block of the room.
 bool overlapsBlock(const RoomContent& room, int16_t x, int16_t y);
 // The move of one step, undone when it lands in a block (blocked(x, y) says whether it
@@ -66,21 +76,66 @@ extern const KeyMove KEY_MOVES[KEY_MOVE_COUNT];
 // The pick-ups' and baddies' contact boxes against the player at (x, y); the strict
 // tests they stand for are in brackets.
 // (c.x + 4 > x, x + 16 > c.x, c.y < y + 26, c.y + 9 > y)
-inline bool touchesCoin(const Coin& c, int16_t x, int16_t y) {
-    return withinOpen(c.x, x - 4, x + 16) & withinOpen(c.y, y - 9, y + 26);
-}
+inline constexpr ContactBox COIN_BOX = {-4, 16, -9, 26};
 // (e.x + 10 > x, x + 17 > e.x, e.y < y + 17, e.y + 17 > y)
-inline bool touchesEnergy(const EnergyItem& e, int16_t x, int16_t y) {
-    return withinOpen(e.x, x - 10, x + 17) & withinOpen(e.y, y - 17, y + 17);
-}
+inline constexpr ContactBox ENERGY_BOX = {-10, 17, -17, 17};
 // The wide test made before every step (b.x + 28 > x, b.x < x + 30, y + 30 > b.y,
 // b.y + 30 > y), and the close one of each frame's touches (b.x + 5 > x, b.x < x + 10,
 // y + 17 > b.y, b.y + 10 > y).
-inline bool baddieMeets(const Baddie& b, int16_t x, int16_t y) {
-    return withinOpen(b.x, x - 28, x + 30) & withinOpen(b.y, y - 30, y + 30);
+inline constexpr ContactBox BADDIE_MEET_BOX = {-28, 30, -30, 30};
+inline constexpr ContactBox BADDIE_TOUCH_BOX = {-5, 10, -10, 17};
+
+inline bool touchesCoin(const Coin& c, int16_t x, int16_t y) { return withinBox(c.x, c.y, COIN_BOX, x, y); }
+inline bool touchesEnergy(const EnergyItem& e, int16_t x, int16_t y) { return withinBox(e.x, e.y, ENERGY_BOX, x, y); }
+inline bool baddieMeets(const Baddie& b, int16_t x, int16_t y) { return withinBox(b.x, b.y, BADDIE_MEET_BOX, x, y); }
+inline bool baddieTouches(const Baddie& b, int16_t x, int16_t y) { return withinBox(b.x, b.y, BADDIE_TOUCH_BOX, x, y); }
+
+// Whether any of a table's first `count` things (those within the table) may lie in the
+// box around (x, y): the places are tested four at a time in 16-bit lanes, where a range
+// may wrap round the ends of the number line, so the answer is true for every thing
+// withinBox passes and now and then for one it does not. False means none lies in it.
+template <class T, int N>
+bool mayAnyBeWithin(const Table<T, N>& table, int count, ContactBox k, int16_t x, int16_t y) {
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    using Pairs = uint32_t __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    static_assert(offsetof(T, y) == offsetof(T, x) + sizeof(int16_t));
+    const int n = count < N ? count : N;
+    if (n <= 0) return false;
+    auto pair = [](int16_t a, int16_t b) {
+        const int16_t both[2] = {a, b};
+        uint32_t v;
+        std::memcpy(&v, both, sizeof v);
+        return v;
+    };
+    auto place = [&](int i) {
+        uint32_t v;
+        std::memcpy(&v, &table.items[static_cast<size_t>(i)].x, sizeof v);
+        return v;
+    };
+    const uint32_t l = pair(static_cast<int16_t>(x + k.left + 1), static_cast<int16_t>(y + k.up + 1));
+    const uint32_t s = pair(static_cast<int16_t>(k.right - k.left - 2), static_cast<int16_t>(k.down - k.up - 2));
+    const Lanes low = reinterpret_cast<Lanes>(Pairs{l, l, l, l}), span = reinterpret_cast<Lanes>(Pairs{s, s, s, s});
+    Mask met = {};
+    auto test = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        const Lanes offset = reinterpret_cast<Lanes>(Pairs{a, b, c, d}) - low;
+        met |= reinterpret_cast<Pairs>(offset <= span) == ~0u;
+    };
+    int i = 1;
+    for (; i + 3 <= n; i += 4) test(place(i), place(i + 1), place(i + 2), place(i + 3));
+    if (i <= n) test(place(i), place(i + 1 <= n ? i + 1 : n), place(i + 2 <= n ? i + 2 : n), place(n));
+    return met[0] | met[1] | met[2] | met[3];
 }
-inline bool baddieTouches(const Baddie& b, int16_t x, int16_t y) {
-    return withinOpen(b.x, x - 5, x + 10) & withinOpen(b.y, y - 10, y + 17);
+
+// forEachDue over the things that may lie in the box around (x, y): with none there, a
+// `due` that asks for the box picks none, and only the count's test beyond the table is
+// left. The box is found from (x, y) as they stand at the start; an operation that moves
+// the player can only follow a thing that lay in it.
+template <class T, int N, class Due, class Operation>
+void forEachDueWithin(Game& game, Table<T, N>& table, int count, ContactBox k, int16_t x, int16_t y, Due&& due,
+                      Operation&& operation) {
+    if (mayAnyBeWithin(table, count, k, x, y)) forEachDue(game, table, count, due, operation);
+    else failBeyondTable(game, table, count);
 }
 
 }  // namespace engine

@@ -34,8 +34,8 @@ void checkTouches(Game& game) {
     RoomContent& room = game.room;
     // Taking a coin or an energy item moves nobody: the player's place is read once.
     const int16_t x = game.player.x, y = game.player.y;
-    forEachDue(
-        game, room.coins, room.coinCount,
+    forEachDueWithin(
+        game, room.coins, room.coinCount, COIN_BOX, x, y,
         [x, y](const Coin& c) { return touchesCoin(c, x, y) & (c.state == STATE_PRESENT); },
         [&](int i) {
             Coin& c = room.coins.at(i);
@@ -43,8 +43,8 @@ void checkTouches(Game& game) {
             playEffect(game, SOUND_CASH);
             c.state = 2;
         });
-    forEachDue(
-        game, room.energyItems, room.energyCount,
+    forEachDueWithin(
+        game, room.energyItems, room.energyCount, ENERGY_BOX, x, y,
         [x, y](const EnergyItem& e) { return touchesEnergy(e, x, y) & (e.state == STATE_PRESENT); },
         [&](int i) {
             EnergyItem& e = room.energyItems.at(i);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_helpers.h"
+#include "engine/movement.h"
 
 using namespace engine;
 
@@ -135,6 +136,66 @@ TEST(Sparkles, OneCounterIsSharedByAllItemsOfAKind) {
     advanceSparkles(game);
     EXPECT_EQ(game.room.coins.at(1).state, 2);
     EXPECT_EQ(game.room.coins.at(2).state, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The quick scan over a table may answer true for a thing outside the box, never false
+// for one inside: things on each edge of each box, at every place in a group of four and
+// in short last groups, the player near the ends of the number line too.
+TEST(Pickups, TheQuickScanOverATableNeverMissesAThingInItsBox) {
+    const ContactBox boxes[] = {COIN_BOX, ENERGY_BOX, BADDIE_MEET_BOX, BADDIE_TOUCH_BOX, BLOCK_BOX};
+    const int16_t places[] = {100, 0, -32768, 32767, -32740, 32740};
+    for (const ContactBox& k : boxes)
+        for (const int16_t px : places)
+            for (const int16_t py : {int16_t{50}, int16_t{-32768}, int16_t{32767}}) {
+                // The first and last places inside and just outside the box, each way.
+                const int xs[] = {px + k.left, px + k.left + 1, px + k.right - 1, px + k.right};
+                const int ys[] = {py + k.up, py + k.up + 1, py + k.down - 1, py + k.down};
+                for (int count = 1; count <= 9; ++count)
+                    for (int at = 1; at <= count; ++at)
+                        for (int xi = 0; xi < 4; ++xi)
+                            for (int yi = 0; yi < 4; ++yi) {
+                                Table<Coin, 12> table;
+                                // The others far off: the box's range plus 1000 never wraps back.
+                                for (int i = 1; i <= count; ++i)
+                                    table.at(i) = {static_cast<int16_t>(px + 1000), static_cast<int16_t>(py + 1000), 0, 0, 0};
+                                const auto x = static_cast<int16_t>(xs[xi]), y = static_cast<int16_t>(ys[yi]);
+                                table.at(at).x = x, table.at(at).y = y;
+                                bool plain = false;
+                                for (int i = 1; i <= count; ++i) plain |= withinBox(table.at(i).x, table.at(i).y, k, px, py);
+                                if (plain) {
+                                    ASSERT_TRUE(mayAnyBeWithin(table, count, k, px, py))
+                                        << "box " << k.left << ".." << k.right << " player " << px << "," << py << " thing " << x
+                                        << "," << y << " " << at << " of " << count;
+                                }
+                            }
+                // None near, and counts past the table scan only the table's own.
+                Table<Coin, 12> far;
+                for (int i = 1; i <= 12; ++i) far.at(i) = {static_cast<int16_t>(px + 1000), static_cast<int16_t>(py + 1000), 0, 0, 0};
+                EXPECT_FALSE(mayAnyBeWithin(far, 12, k, px, py));
+                EXPECT_FALSE(mayAnyBeWithin(far, 0, k, px, py));
+                EXPECT_FALSE(mayAnyBeWithin(far, -3, k, px, py));
+                far.at(12).x = px, far.at(12).y = py;
+                EXPECT_TRUE(mayAnyBeWithin(far, 40, k, px, py));
+            }
+}
+
+// Where the quick scan's 16-bit ranges wrap, the plain box test still decides.
+TEST(Pickups, ACoinAcrossTheEndOfTheNumberLineIsNotTaken) {
+    GameFixture f;
+    Game& game = *f.game;
+    game.player.x = 32767;
+    game.player.y = 100;
+    game.room.coinCount = 1;
+    // 16 bits on from x + 4 wraps to -32765: within the scan's range, not the box.
+    game.room.coins.at(1) = {-32765, 100, 1, 150, STATE_PRESENT};
+    ASSERT_TRUE(mayAnyBeWithin(game.room.coins, 1, COIN_BOX, game.player.x, game.player.y));
+    checkTouches(game);
+    EXPECT_EQ(game.cash, 0);
+    EXPECT_EQ(game.room.coins.at(1).state, STATE_PRESENT);
 }
 
 }  // namespace
