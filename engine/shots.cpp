@@ -1,6 +1,8 @@
 #include "engine/shots.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/game.h"
 #include "engine/movement.h"
@@ -12,33 +14,10 @@ namespace engine {
 namespace {
 
 // (s.x + 10 > b.x, s.x < b.x + 32, s.y + 10 > b.y, s.y < b.y + 32)
-inline bool shotHits(const Shot& s, const Baddie& b) {
-    return withinOpen(b.x, s.x - 32, s.x + 10) & withinOpen(b.y, s.y - 32, s.y + 10);
-}
-
-// The baddies' places, four to a vector, for the shots' tests: the shots change the
-// baddies' states but move none of them. A lane past the baddies stands where no shot's
-// range reaches.
-using Places = int32_t __attribute__((vector_size(16)));
-constexpr int PLACE_LANES = 4;
-constexpr int PLACE_VECTORS = (MAX_BADDIES + PLACE_LANES - 1) / PLACE_LANES;
-struct BaddiePlaces {
-    Places x[PLACE_VECTORS], y[PLACE_VECTORS];
-};
-
-BaddiePlaces baddiePlaces(const RoomContent& room) {
-    BaddiePlaces p;
-    const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
-    for (int i = 0; i < PLACE_LANES * PLACE_VECTORS; ++i) {
-        const Baddie& b = room.baddies.items[static_cast<size_t>(i + 1 <= count ? i + 1 : 0)];
-        p.x[i / PLACE_LANES][i % PLACE_LANES] = i < count ? b.x : 1 << 20;
-        p.y[i / PLACE_LANES][i % PLACE_LANES] = i < count ? b.y : 1 << 20;
-    }
-    return p;
-}
+constexpr ContactBox SHOT_BOX = {-32, 10, -32, 10};
 
 void hitBaddie(Game& game, Shot& s, Baddie& b) {
-    if (!(shotHits(s, b) & (b.state == STATE_PRESENT))) return;
+    if (!(withinBox(b.x, b.y, SHOT_BOX, s.x, s.y) & (b.state == STATE_PRESENT))) return;
     s.active = 0;
     if (b.killable != 0) {
         b.state = STATE_FALLING;
@@ -47,37 +26,31 @@ void hitBaddie(Game& game, Shot& s, Baddie& b) {
 }
 
 // The baddies in one run, the count checked once: a count beyond the table fails, as
-// reading on would, once the table's own are done. The boxes are tested four at a time
-// in vector lanes; the few baddies they pick are tested again, in order, as they stand.
-void hitBaddies(Game& game, Shot& s, const BaddiePlaces& places) {
+// reading on would, once the table's own are done. With no baddie's place in the shot's
+// box none is hit, and the one quick scan of their places is all there is to do.
+void hitBaddies(Game& game, Shot& s) {
     RoomContent& room = game.room;
     const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
-    const int lowX = s.x - 31, lowY = s.y - 31;  // b.x from s.x - 31 to s.x + 9, b.y alike
-    Places near[PLACE_VECTORS];
-    Places any = {};
-    for (int v = 0; v < PLACE_VECTORS; ++v) {
-        // Signed tests both ways: the plain vector instructions have no unsigned ones.
-        const Places dx = places.x[v] - lowX, dy = places.y[v] - lowY;
-        near[v] = (dx >= 0) & (dx <= 40) & (dy >= 0) & (dy <= 40);
-        any |= near[v];
-    }
-    if (any[0] | any[1] | any[2] | any[3])
-        for (int i = 1; i <= count; ++i)
-            if (near[(i - 1) / PLACE_LANES][(i - 1) % PLACE_LANES]) hitBaddie(game, s, room.baddies.items[static_cast<size_t>(i)]);
+    if (mayAnyBeWithin(room.baddies, count, SHOT_BOX, s.x, s.y))
+        for (int i = 1; i <= count; ++i) hitBaddie(game, s, room.baddies.items[static_cast<size_t>(i)]);
     if (room.baddieCount > MAX_BADDIES) room.baddies.at(MAX_BADDIES + 1);
 }
 
 // Whether each shot whose slot is due meets a block, as shotMeetsBlock says: bit `slot` of
-// the answer, found in one run over the blocks for all of them, the shots' ranges being
-// the eight 16-bit lanes of one vector. In 16 bits a range can wrap round the ends of the
-// number line; it cannot for a shot within -32749..32758, and a shot beyond is tested alone.
+// the answer, found in one run over the blocks for all of them, each shot's range a pair
+// of 16-bit lanes (x, y) of two vectors, against a block's place loaded as one such pair.
+// In 16 bits a range can wrap round the ends of the number line; it cannot for a shot
+// within -32749..32758, and a shot beyond is tested alone.
 unsigned shotsMeetingBlocks(const RoomContent& room, const Table<Shot, SHOT_SLOTS>& shots, const bool* due) {
     using Lanes = uint16_t __attribute__((vector_size(16)));
-    using Mask = int16_t __attribute__((vector_size(16)));
-    static_assert(SHOT_SLOTS < 8);
+    using Pairs = uint32_t __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    constexpr int PAIRS = 4;
+    static_assert(SHOT_SLOTS <= 2 * PAIRS);
+    static_assert(offsetof(Block, y) == offsetof(Block, x) + sizeof(int16_t));
     auto inLanes = [](int v) { return v >= -32749 && v <= 32758; };
     unsigned lanes = 0, alone = 0;
-    Lanes lowX = {}, lowY = {};
+    Lanes low[2] = {};
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
         if (!due[slot]) continue;
         const Shot& s = shots.items[static_cast<size_t>(slot)];
@@ -86,20 +59,27 @@ unsigned shotsMeetingBlocks(const RoomContent& room, const Table<Shot, SHOT_SLOT
             continue;
         }
         lanes |= 1u << slot;
-        lowX[slot] = static_cast<uint16_t>(s.x - 19);
-        lowY[slot] = static_cast<uint16_t>(s.y - 19);
+        const int pair = slot - 1;
+        low[pair / PAIRS][pair % PAIRS * 2] = static_cast<uint16_t>(s.x - 19);
+        low[pair / PAIRS][pair % PAIRS * 2 + 1] = static_cast<uint16_t>(s.y - 19);
     }
-    Mask met = {};
+    Mask met[2] = {};
     const int count = std::min<int>(room.blockCount, MAX_BLOCKS);
-    if (lanes)
+    if (lanes) {
+        const Lanes span = {28, 28, 28, 28, 28, 28, 28, 28};
         for (int i = 1; i <= count; ++i) {
-            const Block& b = room.blocks.items[static_cast<size_t>(i)];
-            const Lanes dx = static_cast<uint16_t>(b.x) - lowX, dy = static_cast<uint16_t>(b.y) - lowY;
-            met |= (dx <= 28) & (dy <= 28);
+            uint32_t place;
+            std::memcpy(&place, &room.blocks.items[static_cast<size_t>(i)].x, sizeof place);
+            const Lanes at = reinterpret_cast<Lanes>(Pairs{place, place, place, place});
+            // A pair's lanes both within 28 make the pair's 32 bits all ones.
+            met[0] |= reinterpret_cast<Pairs>(at - low[0] <= span) == ~0u;
+            met[1] |= reinterpret_cast<Pairs>(at - low[1] <= span) == ~0u;
         }
+    }
     unsigned meeting = 0;
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
-        if ((lanes >> slot & 1) && met[slot]) meeting |= 1u << slot;
+        const int pair = slot - 1;
+        if ((lanes >> slot & 1) && met[pair / PAIRS][pair % PAIRS]) meeting |= 1u << slot;
         if ((alone & (1u << slot)) && shotMeetsBlock(room, shots.items[static_cast<size_t>(slot)])) meeting |= 1u << slot;
     }
     return meeting;
@@ -172,14 +152,13 @@ void updateShots(Game& game) {
     // later slots change: the tests of all slots are made together once they have moved.
     const bool blocksTogether = game.room.blockCount <= MAX_BLOCKS;
     bool blockTestDue[SHOT_SLOTS + 1] = {};
-    const BaddiePlaces places = baddiePlaces(game.room);
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
         skipOnFailure(game, [&] {
             Shot& s = game.shots.at(slot);
             if (!s.active) return;
             advanceShot(s);
             advanceShot(s);
-            hitBaddies(game, s, places);
+            hitBaddies(game, s);
             if (blocksTogether) blockTestDue[slot] = true;
             else if (shotMeetsBlock(game.room, s)) s.active = 0;
         });
