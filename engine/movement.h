@@ -23,7 +23,7 @@ StepSize stepSize(StepDirection direction, bool first);
 inline int withinOpen(int v, int a, int b) { return static_cast<unsigned>(v - (a + 1)) <= static_cast<unsigned>(b - a - 2); }
 
 // A contact box: the strict bounds x + left < v.x < x + right, y + up < v.y < y + down
-// of a thing at v against the player at (x, y).
+// of a thing at v against a place (x, y), most often the player's.
 struct ContactBox {
     int left, right, up, down;
 };

@@ -51,6 +51,7 @@ unsigned shotsMeetingBlocks(const RoomContent& room, const Table<Shot, SHOT_SLOT
     auto inLanes = [](int v) { return v >= -32749 && v <= 32758; };
     unsigned lanes = 0, alone = 0;
     Lanes low[2] = {};
+    int minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
     for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
         if (!due[slot]) continue;
         const Shot& s = shots.items[static_cast<size_t>(slot)];
@@ -59,13 +60,18 @@ unsigned shotsMeetingBlocks(const RoomContent& room, const Table<Shot, SHOT_SLOT
             continue;
         }
         lanes |= 1u << slot;
+        minX = std::min<int>(minX, s.x), maxX = std::max<int>(maxX, s.x);
+        minY = std::min<int>(minY, s.y), maxY = std::max<int>(maxY, s.y);
         const int pair = slot - 1;
         low[pair / PAIRS][pair % PAIRS * 2] = static_cast<uint16_t>(s.x - 19);
         low[pair / PAIRS][pair % PAIRS * 2 + 1] = static_cast<uint16_t>(s.y - 19);
     }
     Mask met[2] = {};
     const int count = std::min<int>(room.blockCount, MAX_BLOCKS);
-    if (lanes) {
+    // A block that meets any of these shots lies in the box around them all, which one
+    // quick scan of the blocks' places rules out in most passes.
+    const ContactBox around = {-20, maxX - minX + 10, -20, maxY - minY + 10};
+    if (lanes && mayAnyBeWithin(room.blocks, count, around, static_cast<int16_t>(minX), static_cast<int16_t>(minY))) {
         const Lanes span = {28, 28, 28, 28, 28, 28, 28, 28};
         for (int i = 1; i <= count; ++i) {
             uint32_t place;

@@ -177,6 +177,34 @@ TEST(Shots, ShotsAndBlocksAtTheEndsOfTheNumberRangeMeetOnlyWhenTheyOverlap) {
     }
 }
 
+// With every slot flying, spread over the room, a block at each edge of one shot's box
+// stops that shot alone: each of the slots in turn, low and high in the lanes, the shots
+// apart by more than a box so none but the one is met.
+TEST(Shots, ABlockAmongManyFlyingShotsStopsOnlyTheShotItMeets) {
+    const int edges[][2] = {{-9, 0}, {-10, 0}, {19, 0}, {20, 0}, {0, -9}, {0, -10}, {0, 19}, {0, 20}, {19, 19}, {20, -10}};
+    for (int target = 1; target <= SHOT_SLOTS; ++target)
+        for (const auto& e : edges) {
+            GameFixture f;
+            Game& game = *f.game;
+            auto movedX = [](int slot) { return 10 + 38 * slot + 16; };  // the last within 300
+            auto placeY = [](int slot) { return 15 + 23 * slot; };
+            for (int slot = 1; slot <= SHOT_SLOTS; ++slot)
+                game.shots.at(slot) = {.x = static_cast<int16_t>(movedX(slot) - 16), .y = static_cast<int16_t>(placeY(slot)),
+                                       .active = -1, .rightward = 1};
+            const int bx = movedX(target) + e[0], by = placeY(target) + e[1];
+            game.room.blockCount = 2;
+            game.room.blocks.at(1) = {5, 190, 1};
+            game.room.blocks.at(2) = {static_cast<int16_t>(bx), static_cast<int16_t>(by), 1};
+            updateShots(game);
+            for (int slot = 1; slot <= SHOT_SLOTS; ++slot) {
+                const int sx = movedX(slot), sy = placeY(slot);
+                const bool meets = sx + 10 > bx && sx < bx + 20 && sy + 10 > by && sy < by + 20;
+                EXPECT_EQ(game.shots.at(slot).active == 0, meets)
+                    << "slot " << slot << " block at " << bx << "," << by << " beside slot " << target;
+            }
+        }
+}
+
 TEST(Shots, FiringWithTwoEnergyLeavesMinusOne) {
     GameFixture f;
     f.game->energy = 2;
