@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing.h"
 #include "engine/game.h"
 #include "engine/room_loading.h"
 #include "engine/room_state.h"
@@ -192,6 +193,22 @@ void BM_FullestRoomPass(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(drawn));
 }
 BENCHMARK(BM_FullestRoomPass);
+
+// The pass's drawing alone, of the room as one pass has left it (the pass's own logic is
+// the difference between the two; its drawing writes within 1 % of the bytes it writes in
+// the moving room, as drawn_bytes shows).
+void BM_FullestRoomDraw(benchmark::State& state) {
+    PcPtr pc = makePc();
+    auto game = std::make_unique<Game>(*pc);
+    fillFullRoom(*game);
+    launchShots(*game);
+    runPass(*game);
+    const uint64_t before = kitBytesDrawn(*pc);
+    for (auto _ : state) drawFrame(*game);
+    const auto drawn = static_cast<double>(kitBytesDrawn(*pc) - before);
+    state.counters["drawn_bytes"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FullestRoomDraw);
 
 // Image files padded to their whole slots, as the editor's largest images are.
 std::string imageFile(Size s, int slotWords, int frames) {
@@ -374,6 +391,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"game pass, fullest room", "BM_FullestRoomPass", "BM_MemcpyOfPassBytes", "<= 2x"},
+            {"game pass: its drawing alone", "BM_FullestRoomDraw", "BM_MemcpyOfPassBytes", "-"},
             {"game pass: its rows copied plainly (the floor)", "BM_FloorOfPassRows", "BM_MemcpyOfFloorBytes", "-"},
             {"room change, CPU, state file and its sync included", "BM_RoomChange", "", "-"},
             {"room change, CPU, state file's sync excluded", "BM_RoomChange", "", "<= 0.5 ms", Clock::CPU,
