@@ -122,28 +122,17 @@ void BM_TitleFrame(benchmark::State& state) {
 // The frame of 6 blocks is the figure; 0 shows what the rest of the frame costs.
 BENCHMARK(BM_TitleFrame)->Arg(6)->Arg(0);
 
-void memcpyOf(benchmark::State& state, size_t bytes) {
-    std::vector<uint8_t> from(bytes, 2), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["drawn_bytes"] = static_cast<double>(bytes);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     for (int blocks : {6, 0}) {
         const size_t bytes = meanFrameBytes(blocks);
         benchmark::RegisterBenchmark(("BM_MemcpyOfFrameBytes/" + std::to_string(blocks)).c_str(),
-                                     [bytes](benchmark::State& s) { memcpyOf(s, bytes); });
+                                     [bytes](benchmark::State& s) { drawn_rows::memcpyOf(s, bytes); });
     }
     const FrameRows rows = cycleRows(6);
     benchmark::RegisterBenchmark("BM_FloorOfFrameRows/6", [&rows](benchmark::State& s) { drawn_rows::floorOfSteps(s, rows, 3); });
-    benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes/6", [&rows](benchmark::State& s) { memcpyOf(s, rows.bytes); });
+    benchmark::RegisterBenchmark("BM_MemcpyOfFloorBytes/6", [&rows](benchmark::State& s) { drawn_rows::memcpyOf(s, rows.bytes); });
     return figures::figureMain(argc, argv,
                                {
                                    {"title frame, 6 text blocks", "BM_TitleFrame/6", "BM_MemcpyOfFrameBytes/6", "<= 2x"},
