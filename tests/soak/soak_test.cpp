@@ -1,6 +1,6 @@
 // Long runs of each program on the demo game with seeded random keys, headless: the game
-// for a million frames, the intro for a hundred thousand, the editor for a hundred
-// thousand keys. None may crash or meet a sanitizer, and once the first room is loaded
+// for a million frames, the intro for a million too, the editor for a hundred thousand
+// keys. None may crash or meet a sanitizer, and once the first room is loaded
 // neither the memory it holds nor its open files may grow.
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -134,10 +134,11 @@ TEST(Soak, TheGameForAMillionFramesOfRandomKeys) {
     expectFlat(s, "the game", FRAMES);
 }
 
-// A hundred thousand title frames with letters that choose nothing typed now and then.
-TEST(Soak, TheIntroForAHundredThousandFrames) {
+// A million title frames with letters that choose nothing typed now and then: some
+// seconds even in a release build, so the run is watched long after its start-up.
+TEST(Soak, TheIntroForAMillionFrames) {
     if (!demoGameBuilt()) GTEST_SKIP() << "no demo game built";
-    constexpr long FRAMES = 100000;
+    constexpr long FRAMES = 1000000;
     const std::string letters = "abdefghijklmnostuvwxyz0123456789 ";
     std::mt19937 random(SEED);
     std::ostringstream script;
