@@ -52,6 +52,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) server.kill();
+  for (const folder of madeFolders) fs.rmSync(folder, { recursive: true, force: true });
 });
 
 // A page of its own profile (its own IndexedDB), the query naming the run's variables.
@@ -79,8 +80,12 @@ async function typeSlowly(page, text) {
   for (const key of text) await tap(page, key);
 }
 
+// Every folder made for the run, removed at its end so repeated runs do not fill the disk.
+const madeFolders = [];
 function tempDir() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), "brannoch-web-"));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "brannoch-web-"));
+  madeFolders.push(folder);
+  return folder;
 }
 
 // The native intro's screenshot of one frame, headless, in a copy of a game folder.
