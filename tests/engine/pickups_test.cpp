@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine_helpers.h"
@@ -136,6 +137,39 @@ TEST(Sparkles, OneCounterIsSharedByAllItemsOfAKind) {
     advanceSparkles(game);
     EXPECT_EQ(game.room.coins.at(1).state, 2);
     EXPECT_EQ(game.room.coins.at(2).state, 3);
+}
+
+// Items that lie there, are gone or are at state 1 are passed over; a vanishing one is
+// found wherever it stands in the table, whichever of the others surround it: each
+// place of tables of 1 to 17 items and of whole tables, for both kinds.
+TEST(Sparkles, AVanishingItemAdvancesWhereverItStandsAmongTheOthers) {
+    const int16_t others[] = {STATE_PRESENT, STATE_GONE, 1};
+    std::vector<int> counts;
+    for (int n = 1; n <= 17; ++n) counts.push_back(n);
+    counts.push_back(MAX_COINS);
+    for (const int count : counts)
+        for (int at = 1; at <= count; ++at)
+            for (const int16_t other : others)
+                for (const int16_t state : {int16_t{2}, int16_t{STATE_LAST_SPARKLE}}) {
+                    GameFixture f;
+                    Game& game = *f.game;
+                    game.timerValue = 0;  // every increment passes the limit
+                    RoomContent& room = game.room;
+                    room.coinCount = static_cast<int16_t>(count);
+                    room.energyCount = static_cast<int16_t>(std::min(count, MAX_ENERGY_ITEMS));
+                    for (int i = 1; i <= count; ++i) room.coins.at(i) = {0, 0, 1, 0, other};
+                    for (int i = 1; i <= room.energyCount; ++i) room.energyItems.at(i) = {0, 0, 1, 0, other};
+                    room.coins.at(at).state = state;
+                    if (at <= room.energyCount) room.energyItems.at(at).state = state;
+                    advanceSparkles(game);
+                    const int16_t next = state == STATE_LAST_SPARKLE ? STATE_GONE : static_cast<int16_t>(state + 1);
+                    for (int i = 1; i <= count; ++i) {
+                        ASSERT_EQ(room.coins.at(i).state, i == at ? next : other) << "coin " << i << " of " << count;
+                        if (i <= room.energyCount) {
+                            ASSERT_EQ(room.energyItems.at(i).state, i == at ? next : other) << "item " << i << " of " << count;
+                        }
+                    }
+                }
 }
 
 }  // namespace
