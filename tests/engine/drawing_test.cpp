@@ -4,6 +4,7 @@
 
 #include "engine/engine_helpers.h"
 #include "platform/kit.h"
+#include "platform/pc_state.h"
 
 using namespace engine;
 
@@ -87,6 +88,64 @@ TEST(DrawFrame, ObjectsOffTheScreenAreClipped) {
     EXPECT_EQ(screenPixel(*f.pc, 315, 197), 30);
     EXPECT_EQ(screenPixel(*f.pc, 315, 0), 0);  // clipped, not wrapped to the top
     EXPECT_EQ(screenPixel(*f.pc, 5, 196), 0);  // nor to the row's start
+}
+
+
+// An object whose image slot lies outside its table fails alone ("Subscript out of
+// range", told once for it) and the objects after it are drawn; slots within the table
+// draw what they hold, in a table made larger than the game's too.
+TEST(DrawFrame, AnObjectWithoutAnImageSlotIsLeftOutAndTheOthersAreDrawn) {
+    struct Case {
+        int lastSlot, frame;
+        bool fails, drawn;
+    };
+    const Case cases[] = {
+        {LAST_BADDIE_SLOT, -1, true, false},    {LAST_BADDIE_SLOT, 0, false, false},
+        {LAST_BADDIE_SLOT, 1, false, true},     {LAST_BADDIE_SLOT, LAST_BADDIE_SLOT, false, true},
+        {LAST_BADDIE_SLOT, LAST_BADDIE_SLOT + 1, true, false}, {LAST_BADDIE_SLOT, 32767, true, false},
+        {30, LAST_BADDIE_SLOT + 1, false, true}, {30, 30, false, true}, {30, 31, true, false},
+        {0, 0, false, false},                   {0, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        GameFixture f;
+        Game& game = *f.game;
+        std::vector<std::string> failures;
+        const FailureReport report = [&](const BasicError& e) { failures.push_back(e.what()); };
+        game.policy.report = &report;
+        RoomContent& room = game.room;
+        room.baddieImages = makeSlotTable(SLOT_WORDS_SPRITE, c.lastSlot);
+        for (int slot = 1; slot <= c.lastSlot; ++slot) fillSlot(room.baddieImages, slot, 10, 10, static_cast<uint8_t>(slot));
+        fillSlot(game.shotImages, 1, 10, 10, 99);
+        room.baddieCount = 1;
+        room.baddies.at(1) = Baddie{.x = 100, .y = 100, .state = STATE_PRESENT, .frame = static_cast<int16_t>(c.frame)};
+        game.shots.at(1) = {.x = 150, .y = 100, .active = -1, .frame = 1};
+        game.player.y = -100;
+        drawFrame(game);
+        const std::string label = "last slot " + std::to_string(c.lastSlot) + ", frame " + std::to_string(c.frame);
+        EXPECT_EQ(failures, c.fails ? std::vector<std::string>{ERR_SUBSCRIPT} : std::vector<std::string>{}) << label;
+        EXPECT_EQ(screenPixel(*f.pc, 105, 105), c.drawn ? c.frame : 0) << label;
+        EXPECT_EQ(screenPixel(*f.pc, 155, 105), 99) << label;
+    }
+}
+
+// A count beyond its table fails once the table's own objects are taken, as reading on
+// would: the frame is abandoned and not shown.
+TEST(DrawFrame, ACountBeyondItsTableAbandonsTheFrame) {
+    for (int kind = 0; kind < 3; ++kind) {
+        GameFixture f;
+        Game& game = *f.game;
+        RoomContent& room = game.room;
+        fillSlot(room.baddieImages, 1, 10, 10, 30);
+        room.baddieCount = 1;
+        room.baddies.at(1) = Baddie{.x = 100, .y = 100, .state = STATE_PRESENT, .frame = 1};
+        if (kind == 0) room.energyCount = MAX_ENERGY_ITEMS + 1;
+        if (kind == 1) room.coinCount = MAX_COINS + 1;
+        if (kind == 2) room.baddieCount = MAX_BADDIES + 1;
+        const int shown = game.pc.frames;
+        EXPECT_FALSE(skipOnFailure(game, [&] { drawFrame(game); })) << kind;
+        EXPECT_EQ(game.pc.frames, shown) << kind;
+        EXPECT_EQ(screenPixel(*f.pc, 105, 105), 0) << kind;
+    }
 }
 
 }  // namespace
