@@ -1,5 +1,8 @@
 #include "engine/status_line.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/game.h"
 #include "engine/game_over.h"
 #include "engine/shots.h"
@@ -73,7 +76,37 @@ void drawExitMarks(Game& game) {
 
 }  // namespace
 
+int cashTextOf(int32_t cash, char* out) {
+    // The digits of the cash, lowest first: its cents are the first two.
+    char digits[10];
+    int count = 0;
+    for (auto v = static_cast<uint32_t>(cash); count == 0 || v != 0; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
+    const bool whole = count > 2, cents = cash % 100 != 0;
+    // The amount: a space, the whole part, the cents.
+    char amount[16];
+    int length = 0;
+    amount[length++] = ' ';
+    if (whole || !cents) {
+        if (!whole) amount[length++] = '0';
+        for (int d = count - 1; d >= 2; --d) amount[length++] = digits[d];
+    }
+    if (cents) {
+        amount[length++] = '.';
+        amount[length++] = count > 1 ? digits[1] : '0';
+        if (digits[0] != '0') amount[length++] = digits[0];
+    }
+    // "$" and as many characters of it as the display form of the cash has, and one more.
+    const int shown = std::min(length, count + 2);
+    out[0] = '$';
+    std::memcpy(out + 1, amount, static_cast<size_t>(shown));
+    return shown + 1;
+}
+
 std::string cashText(int32_t cash) {
+    if (cash >= 0) {
+        char text[CASH_TEXT_ROOM];
+        return std::string(text, static_cast<size_t>(cashTextOf(cash, text)));
+    }
     const std::string a = displayNumber(static_cast<long long>(cash));
     return "$" + amountText(cash).substr(0, a.size() + 1);
 }
@@ -82,7 +115,8 @@ void drawStatusLine(Game& game) {
     Pc& pc = game.pc;
     if (game.cash < 0) game.cash = game.cash == INT32_MIN ? INT32_MAX : -game.cash;
     print(pc, WORK_LAYER, 1, 3, "CA$H", 105);
-    print(pc, WORK_LAYER, 40, 3, cashText(game.cash), 92);
+    char cash[CASH_TEXT_ROOM];
+    print(pc, WORK_LAYER, 40, 3, std::string_view(cash, static_cast<size_t>(cashTextOf(game.cash, cash))), 92);
     if (game.showDebugLine) drawDebugLine(game);
     if (game.energy != 0) {
         line(pc, WORK_LAYER, 1, 199, 300, 199, 0);

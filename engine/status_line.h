@@ -11,5 +11,9 @@ struct Game;
 void drawStatusLine(Game& game);
 // "$" and the amount in units of 100 cents, cut as the status line shows it.
 std::string cashText(int32_t cash);
+// The same of a cash of 0 or more, written into `out` (CASH_TEXT_ROOM characters) with
+// nothing to allocate; its length.
+inline constexpr int CASH_TEXT_ROOM = 16;
+int cashTextOf(int32_t cash, char* out);
 
 }  // namespace engine

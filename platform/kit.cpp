@@ -247,7 +247,13 @@ void line(Pc& pc, int layer, int x1, int y1, int x2, int y2, int colour) {
     if (x1 == x2) {  // a column of pixels, clipped once
         if (x1 < k.clipX1 || x1 > k.clipX2) return;
         const int from = std::max(std::min(y1, y2), k.clipY1), to = std::min(std::max(y1, y2), k.clipY2);
-        for (int y = from; y <= to; ++y) pixels[y * SCREEN_WIDTH + x1] = static_cast<uint8_t>(colour);
+        // Four rows a round: the loop, not the stores, bounded a column's pace.
+        uint8_t* at = pixels + from * SCREEN_WIDTH + x1;
+        const auto c = static_cast<uint8_t>(colour);
+        int left = to - from + 1;
+        for (; left >= 4; left -= 4, at += 4 * SCREEN_WIDTH)
+            at[0] = c, at[SCREEN_WIDTH] = c, at[2 * SCREEN_WIDTH] = c, at[3 * SCREEN_WIDTH] = c;
+        for (; left > 0; --left, at += SCREEN_WIDTH) *at = c;
         if (from <= to) k.bytesDrawn += static_cast<uint64_t>(to - from + 1);
         if (from <= to) noteRows(pc, pixels + from * SCREEN_WIDTH + x1, 1, to - from + 1);
         return;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/engine_helpers.h"
 #include "platform/kit.h"
 
@@ -16,8 +19,33 @@ TEST(CashText, TheAmountIsCutToTheLengthOfTheCents) {
     };
     const Case cases[] = {{0, "$ 0"},       {5, "$ .0"},          {7, "$ .0"},       {50, "$ .5"},
                           {99, "$ .99"},     {100, "$ 1"},         {150, "$ 1.5"},    {12345, "$ 123.45"},
-                          {250, "$ 2.5"},    {100000, "$ 1000"},   {1001, "$ 10.01"}};
+                          {250, "$ 2.5"},    {100000, "$ 1000"},   {1001, "$ 10.01"},
+                          {10, "$ .1"},         {1000, "$ 10"},    {2147483647, "$ 21474836.47"}};
     for (const Case& c : cases) EXPECT_EQ(cashText(c.cash), c.text) << c.cash;
+}
+
+// Every amount up to 100.99 and those around each power of ten, against the rule made of
+// whole texts: the display form of cash / 100 cut to the display form's length of cash.
+TEST(CashText, EveryAmountFollowsTheRuleOfTheTwoTexts) {
+    std::vector<int32_t> amounts;
+    for (int32_t cash = 0; cash <= 10099; ++cash) amounts.push_back(cash);
+    for (int64_t ten = 100; ten <= 1000000000; ten *= 10)
+        for (int64_t d = -99; d <= 101; ++d) amounts.push_back(static_cast<int32_t>(ten + d));
+    amounts.push_back(INT32_MAX);
+    for (const int32_t cash : amounts) {
+        const std::string a = " " + std::to_string(cash);
+        const int32_t whole = cash / 100, cents = cash % 100;
+        std::string b = " ";
+        if (whole != 0 || cents == 0) b += std::to_string(whole);
+        if (cents != 0) {
+            std::string c = (cents < 10 ? "0" : "") + std::to_string(cents);
+            if (c[1] == '0') c.pop_back();
+            b += "." + c;
+        }
+        ASSERT_EQ(cashText(cash), "$" + b.substr(0, a.size() + 1)) << cash;
+        char text[CASH_TEXT_ROOM];
+        ASSERT_EQ(std::string(text, static_cast<size_t>(cashTextOf(cash, text))), cashText(cash)) << cash;
+    }
 }
 
 uint8_t workPixel(Pc& pc, int x, int y) { return layerPixels(pc, WORK_LAYER)[y * 320 + x]; }
