@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <vector>
 
 #include "engine/engine_helpers.h"
@@ -76,6 +79,28 @@ TEST(Shots, AShotKillsEveryKillableBaddieItMeetsAndStops) {
     EXPECT_EQ(room.baddies.at(3).state, STATE_FALLING);
     EXPECT_EQ(game.energy, 112);
     EXPECT_EQ(game.shots.at(1).frame, 8);  // only flying shots animate
+}
+
+// In a full table the baddies the shot meets are found in every group of the scan,
+// the short last one too, and each killable one falls; the others are left alone.
+TEST(Shots, AShotKillsTheBaddiesItMeetsAnywhereInAFullTable) {
+    const int meeting[] = {1, 4, 5, 48, 49, 50};
+    GameFixture f;
+    Game& game = *f.game;
+    game.energy = 100;
+    RoomContent& room = game.room;
+    room.baddieCount = MAX_BADDIES;
+    for (int i = 1; i <= MAX_BADDIES; ++i)
+        room.baddies.at(i) = Baddie{.killable = -1, .x = static_cast<int16_t>(5 * i), .y = 150, .state = STATE_PRESENT};
+    for (const int i : meeting) room.baddies.at(i).x = 120, room.baddies.at(i).y = 45;
+    game.shots.at(1) = {.x = 100, .y = 50, .active = -1, .rightward = 1};
+    updateShots(game);
+    EXPECT_EQ(game.shots.at(1).active, 0);
+    for (int i = 1; i <= MAX_BADDIES; ++i) {
+        const bool met = std::find(std::begin(meeting), std::end(meeting), i) != std::end(meeting);
+        EXPECT_EQ(room.baddies.at(i).state, met ? STATE_FALLING : STATE_PRESENT) << i;
+    }
+    EXPECT_EQ(game.energy, 100 + 6 * 6);
 }
 
 // A shot meets a baddie whose 32 x 32 box its 10 x 10 one overlaps, strictly: the shot's
