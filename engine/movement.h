@@ -127,44 +127,6 @@ bool mayAnyBeWithin(const Table<T, N>& table, int count, ContactBox k, int16_t x
     return met[0] | met[1] | met[2] | met[3];
 }
 
-// The same thing by thing, for a table of at most 64: bit i - 1 is set for each thing i
-// that may lie in the box (among the first `count`, those within the table), always for
-// one withinBox passes.
-template <class T, int N>
-uint64_t mayBeWithin(const Table<T, N>& table, int count, ContactBox k, int16_t x, int16_t y) {
-    static_assert(N <= 64);
-    using Lanes = uint16_t __attribute__((vector_size(16)));
-    using Pairs = uint32_t __attribute__((vector_size(16)));
-    static_assert(offsetof(T, y) == offsetof(T, x) + sizeof(int16_t));
-    const int n = count < N ? count : N;
-    if (n <= 0) return 0;
-    auto pair = [](int16_t a, int16_t b) {
-        const int16_t both[2] = {a, b};
-        uint32_t v;
-        std::memcpy(&v, both, sizeof v);
-        return v;
-    };
-    auto place = [&](int i) {
-        uint32_t v;
-        std::memcpy(&v, &table.items[static_cast<size_t>(i)].x, sizeof v);
-        return v;
-    };
-    const uint32_t l = pair(static_cast<int16_t>(x + k.left + 1), static_cast<int16_t>(y + k.up + 1));
-    const uint32_t s = pair(static_cast<int16_t>(k.right - k.left - 2), static_cast<int16_t>(k.down - k.up - 2));
-    const Lanes low = reinterpret_cast<Lanes>(Pairs{l, l, l, l}), span = reinterpret_cast<Lanes>(Pairs{s, s, s, s});
-    uint64_t near = 0;
-    for (int i = 1; i <= n; i += 4) {
-        // A short last group repeats the last thing; its bits past the count are dropped below.
-        const Lanes offset = reinterpret_cast<Lanes>(Pairs{place(i), place(i + 1 <= n ? i + 1 : n),
-                                                           place(i + 2 <= n ? i + 2 : n), place(i + 3 <= n ? i + 3 : n)}) -
-                             low;
-        const Pairs met = reinterpret_cast<Pairs>(offset <= span) == ~0u;
-        const uint64_t group = (met[0] & 1u) | (met[1] & 2u) | (met[2] & 4u) | (met[3] & 8u);
-        near |= group << (i - 1);
-    }
-    return n == 64 ? near : near & ((uint64_t{1} << n) - 1);
-}
-
 // forEachDue over the things that may lie in the box around (x, y): with none there, a
 // `due` that asks for the box picks none, and only the count's test beyond the table is
 // left. The box is found from (x, y) as they stand at the start; an operation that moves

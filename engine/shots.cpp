@@ -1,7 +1,6 @@
 #include "engine/shots.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -27,13 +26,13 @@ void hitBaddie(Game& game, Shot& s, Baddie& b) {
 }
 
 // The baddies in one run, the count checked once: a count beyond the table fails, as
-// reading on would, once the table's own are done. Only a baddie whose place may lie in
-// the shot's box can be hit: the one quick scan of their places picks those, in order.
+// reading on would, once the table's own are done. With no baddie's place in the shot's
+// box none is hit, and the one quick scan of their places is all there is to do.
 void hitBaddies(Game& game, Shot& s) {
     RoomContent& room = game.room;
     const int count = std::min<int>(room.baddieCount, MAX_BADDIES);
-    for (uint64_t near = mayBeWithin(room.baddies, count, SHOT_BOX, s.x, s.y); near != 0; near &= near - 1)
-        hitBaddie(game, s, room.baddies.items[static_cast<size_t>(std::countr_zero(near) + 1)]);
+    if (mayAnyBeWithin(room.baddies, count, SHOT_BOX, s.x, s.y))
+        for (int i = 1; i <= count; ++i) hitBaddie(game, s, room.baddies.items[static_cast<size_t>(i)]);
     if (room.baddieCount > MAX_BADDIES) room.baddies.at(MAX_BADDIES + 1);
 }
 

@@ -205,12 +205,6 @@ TEST(Pickups, TheQuickScanOverATableNeverMissesAThingInItsBox) {
                                         << "box " << k.left << ".." << k.right << " player " << px << "," << py << " thing " << x
                                         << "," << y << " " << at << " of " << count;
                                 }
-                                // Thing by thing: its own bit, and none past the count.
-                                const uint64_t near = mayBeWithin(table, count, k, px, py);
-                                if (withinBox(x, y, k, px, py)) {
-                                    ASSERT_TRUE(near >> (at - 1) & 1) << "thing " << x << "," << y << " " << at << " of " << count;
-                                }
-                                ASSERT_EQ(near >> count, 0u) << at << " of " << count;
                             }
                 // None near, and counts past the table scan only the table's own.
                 Table<Coin, 12> far;
@@ -218,11 +212,8 @@ TEST(Pickups, TheQuickScanOverATableNeverMissesAThingInItsBox) {
                 EXPECT_FALSE(mayAnyBeWithin(far, 12, k, px, py));
                 EXPECT_FALSE(mayAnyBeWithin(far, 0, k, px, py));
                 EXPECT_FALSE(mayAnyBeWithin(far, -3, k, px, py));
-                EXPECT_EQ(mayBeWithin(far, 12, k, px, py), 0u);
-                EXPECT_EQ(mayBeWithin(far, -3, k, px, py), 0u);
                 far.at(12).x = px, far.at(12).y = py;
                 EXPECT_TRUE(mayAnyBeWithin(far, 40, k, px, py));
-                EXPECT_EQ(mayBeWithin(far, 40, k, px, py), uint64_t{1} << 11);
             }
 }
 
