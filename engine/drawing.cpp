@@ -50,18 +50,20 @@ struct Slots {
     }
 };
 
-[[gnu::noinline]] void addUnreadyImage(Game& game, PlacedImage*& next, const Slots& slots, int slot, int x, int y) {
+// The next free place after adding the image of a slot that is not ready, if it has one.
+[[gnu::noinline]] PlacedImage* addUnreadyImage(Game& game, PlacedImage* next, const Slots& slots, int slot, int x, int y) {
     if (slot < 0 || slot > slots.table.lastSlot) {
         missingSlot(game, slots.table, slot);
-        return;
+        return next;
     }
-    new (next++) PlacedImage{slots.imageOf(slot), x, y};
+    new (next) PlacedImage{slots.imageOf(slot), x, y};
+    return next + 1;
 }
 
 // Places the image at `next`, the first free place of the frame's list, and moves on.
 inline void addImage(Game& game, PlacedImage*& next, const Slots& slots, int slot, int x, int y) {
     if (static_cast<unsigned>(slot) >= slots.ready) [[unlikely]] {
-        addUnreadyImage(game, next, slots, slot, x, y);
+        next = addUnreadyImage(game, next, slots, slot, x, y);
         return;
     }
     new (next++) PlacedImage{slots.images[slot], x, y};
@@ -89,14 +91,14 @@ void drawFrame(Game& game) {
     {
         const Slots energy(room.energyImages);
         addEach(room.energyItems, room.energyCount, [&](const EnergyItem& e) {
-            if (e.state == STATE_PRESENT) addImage(game, next, energy, e.kind, e.x, e.y);
+            if (e.state == STATE_PRESENT) [[likely]] addImage(game, next, energy, e.kind, e.x, e.y);
             else if (e.state > 1) addImage(game, next, sparkles, e.state - 1, e.x + 5, e.y + 5);
         });
     }
     {
         const Slots coins(room.coinImages);
         addEach(room.coins, room.coinCount, [&](const Coin& c) {
-            if (c.state == STATE_PRESENT) addImage(game, next, coins, c.kind, c.x, c.y);
+            if (c.state == STATE_PRESENT) [[likely]] addImage(game, next, coins, c.kind, c.x, c.y);
             else if (c.state > 1) addImage(game, next, sparkles, c.state - 1, c.x, c.y);
         });
     }
