@@ -20,6 +20,7 @@
 #include "engine/room_loading.h"
 #include "engine/room_state.h"
 #include "engine/main_loop.h"
+#include "engine/status_line.h"
 #include "platform/display.h"
 #include "platform/dos_kept_files.h"
 #include "platform/dos_path.h"
@@ -210,6 +211,21 @@ void BM_FullestRoomDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullestRoomDraw);
 
+// The status line alone (texts, energy bar, border), drawn over the frame as one pass has
+// left it: the part of the drawing that is not images or whole layers.
+void BM_FullestRoomStatusLine(benchmark::State& state) {
+    PcPtr pc = makePc();
+    auto game = std::make_unique<Game>(*pc);
+    fillFullRoom(*game);
+    launchShots(*game);
+    runPass(*game);
+    const uint64_t before = kitBytesDrawn(*pc);
+    for (auto _ : state) drawStatusLine(*game);
+    const auto drawn = static_cast<double>(kitBytesDrawn(*pc) - before);
+    state.counters["drawn_bytes"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FullestRoomStatusLine);
+
 // Image files padded to their whole slots, as the editor's largest images are.
 std::string imageFile(Size s, int slotWords, int frames) {
     std::string data;
@@ -392,6 +408,7 @@ int main(int argc, char** argv) {
         {
             {"game pass, fullest room", "BM_FullestRoomPass", "BM_MemcpyOfPassBytes", "<= 2x"},
             {"game pass: its drawing alone", "BM_FullestRoomDraw", "BM_MemcpyOfPassBytes", "-"},
+            {"game pass: its status line alone", "BM_FullestRoomStatusLine", "", "-"},
             {"game pass: its rows copied plainly (the floor)", "BM_FloorOfPassRows", "BM_MemcpyOfFloorBytes", "-"},
             {"room change, CPU, state file and its sync included", "BM_RoomChange", "", "-"},
             {"room change, CPU, state file's sync excluded", "BM_RoomChange", "", "<= 0.5 ms", Clock::CPU,
