@@ -303,29 +303,6 @@ void drawPictureRect(WindowPicture& p, const ScreenView& view, const PictureRect
     }
 }
 
-namespace {
-
-// Spans whose lines are asked for ahead of the one being drawn: enough for the misses
-// to overlap, few enough not to crowd out the drawing's own.
-constexpr size_t PREFETCH_AHEAD = 8;
-
-// Asks for the lines of the target a span is about to be written into.
-// (Inline: GCC takes a function that only prefetches for one without effect, and drops its calls.)
-[[gnu::always_inline]] inline void prefetchSpan(const WindowPicture& p, const PictureRect& span, const uint8_t* origin,
-                                                size_t pitch) {
-    const int left = p.columns[static_cast<size_t>(span.x)];
-    const int right = p.columns[static_cast<size_t>(span.x + span.width)];
-    const int top = p.rows[static_cast<size_t>(span.y)], bottom = p.rows[static_cast<size_t>(span.y) + 1];
-    const size_t bytes = static_cast<size_t>(right - left) * 4;
-    const uint8_t* line = origin + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(pitch) + left * 4;
-    for (int y = top; y < bottom; ++y, line += pitch) {
-        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(line + at, 1);
-        __builtin_prefetch(line + bytes - 1, 1);
-    }
-}
-
-}  // namespace
-
 void drawPictureSpans(WindowPicture& p, const ScreenView& view, const PictureTarget& target) {
     const WidenRun widenRun =
         p.evenColumns >= 1 && p.evenColumns <= 4 ? waysOf(p).widen[p.evenColumns - 1] : nullptr;
@@ -338,14 +315,8 @@ void drawPictureSpans(WindowPicture& p, const ScreenView& view, const PictureTar
                       static_cast<ptrdiff_t>(target.originX) * 4;
     const int* columns = p.columns.data();
     const int* rows = p.rows.data();
-    const size_t count = p.spans.size();
-    // Between two presents of a paced program the window's pixels leave the cache: the
-    // lines a few spans ahead are asked for while one is drawn, so the misses overlap.
-    for (size_t i = 0; i < std::min(PREFETCH_AHEAD, count); ++i) prefetchSpan(p, p.spans[i], origin, target.pitch);
     uint64_t written = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (i + PREFETCH_AHEAD < count) prefetchSpan(p, p.spans[i + PREFETCH_AHEAD], origin, target.pitch);
-        const PictureRect& span = p.spans[i];
+    for (const PictureRect& span : p.spans) {
         const int top = rows[span.y], height = rows[span.y + 1] - top;
         const int left = columns[span.x];
         widenRun(origin + static_cast<ptrdiff_t>(top) * static_cast<ptrdiff_t>(target.pitch) + left * 4,
