@@ -12,9 +12,9 @@ uint64_t nonZeroBytes(uint64_t x) {
     return ((tops >> 7) * 0x0102040810204080ull) >> 56;       // byte i's bit to bit 56 + i, no two meeting
 }
 
-bool plainFindRow(const uint8_t* now, uint8_t* shown, uint64_t changed[ROW_MASK_WORDS]) {
+uint64_t plainFindRow(const uint8_t* now, uint8_t* shown, uint64_t changed[ROW_MASK_WORDS]) {
     static_assert(std::endian::native == std::endian::little);
-    uint64_t any = 0;
+    uint64_t groups = 0;
     for (int w = 0; w < ROW_MASK_WORDS; ++w) {
         uint64_t bits = 0;
         for (int g = 0; g < 8; ++g) {
@@ -26,9 +26,9 @@ bool plainFindRow(const uint8_t* now, uint8_t* shown, uint64_t changed[ROW_MASK_
             bits |= nonZeroBytes(a ^ b) << (g * 8);
         }
         changed[w] = bits;
-        any |= bits;
+        groups |= nonZeroBytes(bits) << (w * 8);
     }
-    return any != 0;
+    return groups;
 }
 
 constexpr PictureRows PLAIN{"plain", plainFindRow, {}};
@@ -38,6 +38,7 @@ constexpr PictureRows PLAIN{"plain", plainFindRow, {}};
 std::vector<const PictureRows*> pictureRowsOfThisMachine() {
     std::vector<const PictureRows*> ways{&PLAIN};
     if (const PictureRows* avx2 = avx2PictureRows()) ways.push_back(avx2);
+    if (const PictureRows* avx512 = avx512PictureRows()) ways.push_back(avx512);
     return ways;
 }
 

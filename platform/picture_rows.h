@@ -17,11 +17,15 @@ static_assert(SCREEN_WIDTH % 64 == 0);
 using WidenRun = void (*)(uint8_t* out, size_t pitch, int rows, const uint8_t* indices, const uint32_t* colours,
                           int count);
 
+// One bit per pixel of the row, set where now differs from shown (pixel x in word x / 64,
+// bit x % 64), and shown becomes now. Returns one bit per group of eight pixels that
+// differs (pixels 8g to 8g + 7 in bit g): 0 when nothing does.
+using FindRow = uint64_t (*)(const uint8_t* now, uint8_t* shown, uint64_t changed[ROW_MASK_WORDS]);
+static_assert(SCREEN_WIDTH / 8 <= 64);
+
 struct PictureRows {
     const char* name;
-    // One bit per pixel of the row, set where now differs from shown (pixel x in word
-    // x / 64, bit x % 64); shown becomes now. False when nothing differs.
-    bool (*findRow)(const uint8_t* now, uint8_t* shown, uint64_t changed[ROW_MASK_WORDS]);
+    FindRow findRow;
     // By factor - 1; null where the window picture's own loops serve.
     WidenRun widen[4];
 };
@@ -30,5 +34,7 @@ struct PictureRows {
 std::vector<const PictureRows*> pictureRowsOfThisMachine();
 const PictureRows& machinePictureRows();
 
-// In picture_rows_x86.cpp: null where this machine (or this build) does not have AVX2.
+// In picture_rows_x86.cpp: null where this machine (or this build) does not have the
+// instructions.
 const PictureRows* avx2PictureRows();
+const PictureRows* avx512PictureRows();

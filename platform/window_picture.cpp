@@ -56,56 +56,57 @@ bool samePlace(const WindowPicture& p, int sourceWidth, int sourceHeight, int ta
 
 const PictureRows& waysOf(const WindowPicture& p) { return p.ways ? *p.ways : machinePictureRows(); }
 
-// One bit per byte of x, set where the byte is not zero.
-uint64_t nonZeroBytes(uint64_t x) {
-    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t tops = (((x & LOW7) + LOW7) | x) & ~LOW7;  // each byte's top bit, set where it is not zero
-    return ((tops >> 7) * 0x0102040810204080ull) >> 56;       // byte i's bit to bit 56 + i, no two meeting
-}
-
 // The eight bits of group g of a row's mask.
-uint32_t groupBits(const uint64_t* mask, int g) { return static_cast<uint32_t>(mask[g / 8] >> (g % 8 * 8)) & 0xFF; }
+uint32_t groupBits(const uint64_t* mask, unsigned g) { return static_cast<uint32_t>(mask[g / 8] >> (g % 8 * 8)) & 0xFF; }
+
+// Most spans a row can have: changed groups with at least two unchanged between.
+constexpr int MOST_SPANS = SCREEN_WIDTH / 8 / 2 + 1;
 
 // The changed spans of a row, found a group of eight pixels at a time: the groups that
 // changed, gaps of up to SPAN_GAP groups between them filled, and each run of groups
 // narrowed to its first and last changed pixel. The kept row is brought up to date on
-// the way. False when the row has not changed.
-bool findRowSpans(WindowPicture& p, const uint8_t* now, uint8_t* shown, int y) {
-    static_assert(SCREEN_WIDTH / 8 <= 64);
+// the way. Returns how many spans it found (0: the row has not changed).
+int findRowSpans(FindRow findRow, const uint8_t* now, uint8_t* shown, int y, PictureRect* spans) {
     uint64_t changed[ROW_MASK_WORDS];
-    if (!waysOf(p).findRow(now, shown, changed)) return false;
-    uint64_t groups = 0;
-    for (int w = 0; w < ROW_MASK_WORDS; ++w) groups |= nonZeroBytes(changed[w]) << (w * 8);
+    const uint64_t groups = findRow(now, shown, changed);
+    if (groups == 0) return 0;
     uint64_t runs = groups;
     if (SPAN_GAP >= 1) runs |= (runs << 1) & (runs >> 1);
     if (SPAN_GAP >= 2) runs |= ((groups << 2) & (groups >> 1)) | ((groups << 1) & (groups >> 2));
+    int count = 0;
     while (runs != 0) {
-        const int first = std::countr_zero(runs);
-        const int end = first + std::countr_one(runs >> first);  // the group after the run
+        const unsigned first = static_cast<unsigned>(std::countr_zero(runs));
+        const unsigned end = first + static_cast<unsigned>(std::countr_one(runs >> first));  // the group after the run
         runs &= end >= 64 ? 0 : ~0ull << end;
-        const int from = first * 8 + std::countr_zero(groupBits(changed, first));
-        const int to = end * 8 - (std::countl_zero(groupBits(changed, end - 1)) - 24);
-        p.spans.push_back({from, y, to - from, 1});
+        const int from = static_cast<int>(first * 8) + std::countr_zero(groupBits(changed, first));
+        const int to = static_cast<int>(end * 8) - (std::countl_zero(groupBits(changed, end - 1)) - 24);
+        spans[count++] = {from, y, to - from, 1};
     }
-    return true;
+    return count;
 }
 
-int targetArea(const WindowPicture& p, const PictureRect& r) {
-    const int width = p.columns[static_cast<size_t>(r.x + r.width)] - p.columns[static_cast<size_t>(r.x)];
-    const int height = p.rows[static_cast<size_t>(r.y + r.height)] - p.rows[static_cast<size_t>(r.y)];
-    return width * height;
-}
+// The rectangles for the host while rows are looked at, with the maps from source to
+// target at hand.
+struct RectSearch {
+    std::vector<GrowingRect>& open;
+    std::vector<PictureRect>& changed;
+    const int* columns;
+    const int* rows;
+    int staleFrom = SCREEN_HEIGHT;  // no open rectangle ends before this row
+};
 
 // A run of one row joins the open rectangle it wastes the fewest target pixels with,
 // when that costs less than a rectangle of its own.
-void addToRects(WindowPicture& p, const PictureRect& run) {
-    const int left = p.columns[static_cast<size_t>(run.x)], right = p.columns[static_cast<size_t>(run.x + run.width)];
-    const int top = p.rows[static_cast<size_t>(run.y)], bottom = p.rows[static_cast<size_t>(run.y) + 1];
+void addToRects(RectSearch& search, const PictureRect& run) {
+    const int left = search.columns[run.x], right = search.columns[run.x + run.width];
+    const int top = search.rows[run.y], bottom = search.rows[run.y + 1];
     const int runArea = (right - left) * (bottom - top);
-    size_t best = p.open.size();
+    GrowingRect* const open = search.open.data();
+    const size_t count = search.open.size();
+    size_t best = count;
     int bestWaste = RECT_COST + 1;
-    for (size_t i = 0; i < p.open.size(); ++i) {
-        const GrowingRect& o = p.open[i];
+    for (size_t i = 0; i < count; ++i) {
+        const GrowingRect& o = open[i];
         const int united = (std::max(right, o.right) - std::min(left, o.left)) * (std::max(bottom, o.bottom) - std::min(top, o.top));
         const int waste = united - o.area - runArea;
         if (waste < bestWaste) {
@@ -113,11 +114,12 @@ void addToRects(WindowPicture& p, const PictureRect& run) {
             bestWaste = waste;
         }
     }
-    if (best == p.open.size()) {
-        p.open.push_back({run, left, top, right, bottom, runArea});
+    search.staleFrom = std::min(search.staleFrom, run.y + 1);
+    if (best == count) {
+        search.open.push_back({run, left, top, right, bottom, runArea});
         return;
     }
-    GrowingRect& o = p.open[best];
+    GrowingRect& o = open[best];
     const int x0 = std::min(run.x, o.source.x), x1 = std::max(run.x + run.width, o.source.x + o.source.width);
     o.source = {x0, o.source.y, x1 - x0, run.y + 1 - o.source.y};  // runs come row by row
     o.left = std::min(left, o.left);
@@ -126,39 +128,57 @@ void addToRects(WindowPicture& p, const PictureRect& run) {
     o.area = (o.right - o.left) * (o.bottom - o.top);
 }
 
+// Rectangles no row reached for two rows are done with; looked for only when one may be.
+void closeStaleRects(RectSearch& search, int y) {
+    if (search.staleFrom >= y - 1) return;
+    size_t kept = 0;
+    int staleFrom = SCREEN_HEIGHT;
+    for (const GrowingRect& r : search.open) {
+        const int end = r.source.y + r.source.height;
+        if (end < y - 1) {
+            search.changed.push_back(r.source);
+        } else {
+            search.open[kept++] = r;
+            staleFrom = std::min(staleFrom, end);
+        }
+    }
+    search.open.resize(kept);
+    search.staleFrom = staleFrom;
+}
+
 // The rows of the screen that changed: their spans, and rectangles around them for the
 // host, joined across rows and gaps where one rectangle costs less than two.
 void findChangedRows(WindowPicture& p, const uint8_t* pixels) {
     p.open.clear();
+    RectSearch search{p.open, p.changed, p.columns.data(), p.rows.data()};
+    const FindRow findRow = waysOf(p).findRow;
+    uint8_t* const screen = p.screen.data();
+    PictureRect spans[MOST_SPANS];
     static_assert(SCREEN_HEIGHT % BAND_ROWS == 0);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const uint8_t* now = pixels + y * SCREEN_WIDTH;
+        uint8_t* shown = screen + y * SCREEN_WIDTH;
         // A band of rows unchanged is passed over at once.
-        if (y % BAND_ROWS == 0 &&
-            std::memcmp(pixels + y * SCREEN_WIDTH, p.screen.data() + y * SCREEN_WIDTH, BAND_ROWS * SCREEN_WIDTH) == 0) {
+        if (y % BAND_ROWS == 0 && std::memcmp(now, shown, BAND_ROWS * SCREEN_WIDTH) == 0) {
             y += BAND_ROWS - 1;
             continue;
         }
-        const size_t spansBefore = p.spans.size();
-        if (!findRowSpans(p, pixels + y * SCREEN_WIDTH, p.screen.data() + y * SCREEN_WIDTH, y)) continue;
-        // Rectangles no row reached for two rows are done with.
-        size_t kept = 0;
-        for (const GrowingRect& r : p.open) {
-            if (r.source.y + r.source.height < y - 1) p.changed.push_back(r.source);
-            else p.open[kept++] = r;
-        }
-        p.open.resize(kept);
-        PictureRect run = p.spans[spansBefore];
-        for (size_t i = spansBefore + 1; i < p.spans.size(); ++i) {
-            const PictureRect& span = p.spans[i];
-            const PictureRect gap{run.x + run.width, y, span.x - run.x - run.width, 1};
-            if (targetArea(p, gap) <= RECT_COST) {
+        const int count = findRowSpans(findRow, now, shown, y, spans);
+        if (count == 0) continue;
+        for (int i = 0; i < count; ++i) p.spans.push_back(spans[i]);
+        closeStaleRects(search, y);
+        const int height = search.rows[y + 1] - search.rows[y];
+        PictureRect run = spans[0];
+        for (int i = 1; i < count; ++i) {
+            const PictureRect& span = spans[i];
+            if ((search.columns[span.x] - search.columns[run.x + run.width]) * height <= RECT_COST) {
                 run.width = span.x + span.width - run.x;
             } else {
-                addToRects(p, run);
+                addToRects(search, run);
                 run = span;
             }
         }
-        addToRects(p, run);
+        addToRects(search, run);
     }
     for (const GrowingRect& r : p.open) p.changed.push_back(r.source);
 }

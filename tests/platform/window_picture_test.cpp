@@ -172,28 +172,37 @@ TEST(WindowPicture, EveryPresentLeavesThePictureAsIfDrawnWhole) {
         }
 }
 
-// Each way of finding a row's changes marks exactly the pixels that differ, and leaves
-// the kept row as the new one: one pixel at every place a word or vector can split.
+// Each way of finding a row's changes marks exactly the pixels that differ and their
+// groups of eight, and leaves the kept row as the new one: one pixel at every place a
+// word or vector can split, and the two ends of the row at once.
 TEST(WindowPicture, EveryWayFindsExactlyTheChangedPixels) {
-    const std::vector<int> places = {0, 1, 7, 8, 31, 32, 63, 64, 65, 127, 128, 191, 255, 256, 300, 318, 319};
+    const std::vector<std::vector<int>> cases = {{0},   {1},   {7},   {8},   {31},  {32},  {63},     {64},
+                                                 {65},  {127}, {128}, {191}, {255}, {256}, {300},    {318},
+                                                 {319}, {0, 319}, {5, 6, 7, 8}, {62, 63, 64, 65}};
     for (const PictureRows* ways : pictureRowsOfThisMachine()) {
         std::vector<uint8_t> now(SCREEN_WIDTH, 9), shown(SCREEN_WIDTH, 9);
         uint64_t changed[ROW_MASK_WORDS];
-        EXPECT_FALSE(ways->findRow(now.data(), shown.data(), changed)) << ways->name;
-        for (int x : places) {
+        EXPECT_EQ(ways->findRow(now.data(), shown.data(), changed), 0u) << ways->name;
+        for (const std::vector<int>& xs : cases) {
             now.assign(SCREEN_WIDTH, 9);
             shown.assign(SCREEN_WIDTH, 9);
-            now[static_cast<size_t>(x)] = 10;
-            ASSERT_TRUE(ways->findRow(now.data(), shown.data(), changed)) << ways->name << " at " << x;
-            for (int w = 0; w < ROW_MASK_WORDS; ++w)
-                EXPECT_EQ(changed[w], w == x / 64 ? 1ull << (x % 64) : 0) << ways->name << " at " << x << ", word " << w;
-            EXPECT_EQ(shown, now) << ways->name << " at " << x;
+            uint64_t pixels[ROW_MASK_WORDS] = {}, groups = 0;
+            for (int x : xs) {
+                now[static_cast<size_t>(x)] = 10;
+                pixels[x / 64] |= 1ull << (x % 64);
+                groups |= 1ull << (x / 8);
+            }
+            const std::string where = std::string(ways->name) + " at " + std::to_string(xs.front()) + "..";
+            EXPECT_EQ(ways->findRow(now.data(), shown.data(), changed), groups) << where;
+            for (int w = 0; w < ROW_MASK_WORDS; ++w) EXPECT_EQ(changed[w], pixels[w]) << where << ", word " << w;
+            EXPECT_EQ(shown, now) << where;
         }
     }
 }
 
 // Each way of widening a run writes each colour factor times on every row asked for and
-// nothing beyond: runs of every length around its vector widths, at odd places.
+// nothing beyond: runs of every length around its vector widths (up to three of sixteen
+// and a part), at odd places.
 TEST(WindowPicture, EveryWayWidensARunExactly) {
     std::vector<uint8_t> indices(64);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i * 37 + 5);
@@ -204,7 +213,7 @@ TEST(WindowPicture, EveryWayWidensARunExactly) {
         for (int factor = 1; factor <= 4; ++factor) {
             const WidenRun widen = ways->widen[factor - 1];
             if (!widen) continue;
-            for (int count = 1; count <= 40; ++count)
+            for (int count = 1; count <= 60; ++count)
                 for (int from : {0, 3}) {
                     std::vector<uint32_t> out(static_cast<size_t>(PITCH) * (ROWS + 1), POISON);
                     widen(reinterpret_cast<uint8_t*>(out.data() + 1), PITCH * 4, ROWS, indices.data() + from, colours,
