@@ -1,7 +1,9 @@
 // The title's scrolling text blocks: styles 1 and 2 run to the left, 3 and 4 upwards.
 #include "intro/text_blocks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "intro/script.h"
@@ -67,6 +69,56 @@ const std::string* storedLine(Intro& intro, int block, int j) {
 
 LinePlacement placeLine(IntroText& t, int j) { return placeLineOfStyle(t, roundReal(t.textStyle), j); }
 
+namespace {
+
+// The prints of one placed line, as drawTextBlock makes them: both in one where both fit,
+// the one that fits alone, or none.
+inline bool printsOf(const LinePlacement& p, std::string_view text, PlacedText& out) {
+    if (p.lineFits) {
+        out = {text, p.x, p.y, p.colour, p.shadowFits, p.shadowX, p.shadowY, p.shadowColour};
+        return true;
+    }
+    if (p.shadowFits) {
+        out = {text, p.shadowX, p.shadowY, p.shadowColour, false, 0, 0, 0};
+        return true;
+    }
+    return false;
+}
+
+void printOne(Intro& intro, const PlacedText& t) {
+    skipOnFailure(intro, [&] {
+        if (t.shadowed) printShadowed(intro.pc, WORK_LAYER, t.x, t.y, t.shadowX, t.shadowY, t.text, t.colour, t.shadowColour);
+        else print(intro.pc, WORK_LAYER, t.x, t.y, t.text, t.colour);
+    });
+}
+
+// Lines j = first..last, whose texts the tables hold, placed a batch at a time and drawn
+// in one call to the kit: the block's running fields stay in registers while it places
+// them, and the kit takes its box once. Drawing changes nothing the placing reads, so
+// placing a batch before drawing it draws what placing and drawing each in turn would.
+void drawHeldLines(Intro& intro, IntroText& t, int style, int block, int first, int last) {
+    constexpr int BATCH = 20;
+    PlacedText texts[BATCH];
+    const auto& lines = intro.lines.at(block);
+    for (int j = first; j <= last;) {
+        IntroText running = t;
+        int count = 0;
+        for (; count < BATCH && j <= last; ++j) {
+            const LinePlacement p = placeLineOfStyle(running, style, j);
+            if (printsOf(p, lines.at(j), texts[count])) ++count;
+        }
+        t = running;
+        try {
+            printTexts(intro.pc, WORK_LAYER, std::span<const PlacedText>(texts, static_cast<size_t>(count)));
+        } catch (const BasicError&) {
+            // The kit refused the layer before drawing any: each print fails, and is told, on its own.
+            for (int i = 0; i < count; ++i) printOne(intro, texts[i]);
+        }
+    }
+}
+
+}  // namespace
+
 void drawTextBlock(Intro& intro, int block) {
     IntroText& t = intro.texts.at(block);
     int lineCount = 0;
@@ -81,19 +133,20 @@ void drawTextBlock(Intro& intro, int block) {
     // Other styles draw no lines and change nothing; placing a line raises nothing once
     // its style has rounded.
     if (style < 1 || style > 4) return;
-    for (int j = 1; j <= lineCount; ++j) {
+    int j = 1;
+    // Under the stop policy a failing print ends the program where it fails, the lines
+    // after it unplaced: each line is placed and drawn in turn.
+    if (intro.policy.kind == FailurePolicy::Kind::SKIP && block >= 0 && block <= intro.textCount) {
+        const int held = std::min({lineCount, intro.maxLines, MAX_TEXT_LINES});
+        drawHeldLines(intro, t, style, block, 1, held);
+        j = std::max(j, held + 1);
+    }
+    for (; j <= lineCount; ++j) {
         const LinePlacement p = placeLineOfStyle(t, style, j);
         std::string_view text;
         if (const std::string* line = storedLine(intro, block, j)) text = *line;
-        if (p.shadowFits && p.lineFits) {
-            skipOnFailure(intro, [&] {
-                printShadowed(intro.pc, WORK_LAYER, p.x, p.y, p.shadowX, p.shadowY, text, p.colour, p.shadowColour);
-            });
-            continue;
-        }
-        if (p.shadowFits)
-            skipOnFailure(intro, [&] { print(intro.pc, WORK_LAYER, p.shadowX, p.shadowY, text, p.shadowColour); });
-        if (p.lineFits) skipOnFailure(intro, [&] { print(intro.pc, WORK_LAYER, p.x, p.y, text, p.colour); });
+        PlacedText one;
+        if (printsOf(p, text, one)) printOne(intro, one);
     }
 }
 

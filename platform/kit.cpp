@@ -65,10 +65,10 @@ inline long long characterAt(long long column) { return column >> 3; }
 
 // A text at (x, y), and when `shadowed` the same text at (shadowX, shadowY) under it, at
 // most one character apart: drawn in one pass over the box the two cover in the clip box.
-void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text, int colour, bool shadowed,
-              long long shadowX, long long shadowY, int shadowColour) {
-    requireOpen(pc);
-    uint8_t* pixels = layerPixels(pc, layer);
+// The kit and the layer are known good here.
+[[gnu::always_inline]] inline void inkTextOn(Pc& pc, uint8_t* pixels, long long x, long long y, std::string_view text,
+                                             int colour, bool shadowed, long long shadowX, long long shadowY,
+                                             int shadowColour) {
     KitState& k = pc.kit;
     const auto length = static_cast<long long>(text.size());
     if (length == 0) return;
@@ -108,6 +108,17 @@ void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text
     }
     k.rows->inkText(pixels + boxTop * SCREEN_WIDTH + boxLeft, static_cast<int>(boxRight - boxLeft + 1),
                     static_cast<int>(boxBottom - boxTop + 1), run);
+}
+
+void drawText(Pc& pc, int layer, long long x, long long y, std::string_view text, int colour, bool shadowed,
+              long long shadowX, long long shadowY, int shadowColour) {
+    requireOpen(pc);
+    inkTextOn(pc, layerPixels(pc, layer), x, y, text, colour, shadowed, shadowX, shadowY, shadowColour);
+}
+
+// A shadow further than a character from its text is drawn as a print of its own.
+inline bool shadowNear(long long x, long long y, long long shadowX, long long shadowY) {
+    return std::llabs(shadowX - x) <= 8 && std::llabs(shadowY - y) <= 8;
 }
 
 }  // namespace
@@ -289,12 +300,25 @@ void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour) {
 
 void printShadowed(Pc& pc, int layer, int x, int y, int shadowX, int shadowY, std::string_view text, int colour,
                    int shadowColour) {
-    if (std::llabs(static_cast<long long>(shadowX) - x) > 8 || std::llabs(static_cast<long long>(shadowY) - y) > 8) {
+    if (!shadowNear(x, y, shadowX, shadowY)) {
         print(pc, layer, shadowX, shadowY, text, shadowColour);
         print(pc, layer, x, y, text, colour);
         return;
     }
     drawText(pc, layer, x, y, text, colour, true, shadowX, shadowY, shadowColour);
+}
+
+void printTexts(Pc& pc, int layer, std::span<const PlacedText> texts) {
+    requireOpen(pc);
+    uint8_t* pixels = layerPixels(pc, layer);
+    for (const PlacedText& t : texts) {
+        if (t.shadowed && shadowNear(t.x, t.y, t.shadowX, t.shadowY)) {
+            inkTextOn(pc, pixels, t.x, t.y, t.text, t.colour, true, t.shadowX, t.shadowY, t.shadowColour);
+            continue;
+        }
+        if (t.shadowed) inkTextOn(pc, pixels, t.shadowX, t.shadowY, t.text, t.shadowColour, false, 0, 0, 0);
+        inkTextOn(pc, pixels, t.x, t.y, t.text, t.colour, false, 0, 0, 0);
+    }
 }
 
 void setClipBox(Pc& pc, int x1, int y1, int x2, int y2) {

@@ -47,6 +47,17 @@ void print(Pc& pc, int layer, int x, int y, std::string_view text, int colour);
 // then print at (x, y) in colour; in one pass when the two lie within a character.
 void printShadowed(Pc& pc, int layer, int x, int y, int shadowX, int shadowY, std::string_view text, int colour,
                    int shadowColour);
+// One text of printTexts: print at (x, y) in colour, under it its shadow as printShadowed
+// draws it when `shadowed`.
+struct PlacedText {
+    std::string_view text;
+    int x = 0, y = 0, colour = 0;
+    bool shadowed = false;
+    int shadowX = 0, shadowY = 0, shadowColour = 0;
+};
+// Each text in turn as print or printShadowed draws it, the clip box and the layer taken
+// once. A layer refused is refused before any text is drawn.
+void printTexts(Pc& pc, int layer, std::span<const PlacedText> texts);
 
 // The bytes the drawing operations have covered since kitInit, inside the clip box: a
 // layer copied or cleared, an image's rectangle (as far as its words go), a character's

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "intro/intro.h"
+#include "intro/intro_helpers.h"
+#include "intro/script.h"
 #include "intro/text_blocks.h"
+#include "platform/kit.h"
 
 using namespace intro;
 
@@ -117,6 +124,88 @@ TEST(PlaceLine, OtherStylesDrawNothingAndKeepTheCount) {
         t.scrollCount = 5;
         EXPECT_FALSE(placeLine(t, 1).drawn);
         EXPECT_EQ(t.scrollCount, 5);
+    }
+}
+
+// Drawing a block, modelled line by line: each line placed, then its prints, each failing
+// on its own under the skip policy; a line the tables do not hold told and drawn empty.
+void modelBlock(Intro& intro, int block) {
+    IntroText& t = intro.texts.at(block);
+    const int lineCount = roundReal(t.lineCount);
+    for (int j = 1; j <= lineCount; ++j) {
+        const LinePlacement p = placeLine(t, j);
+        if (!p.drawn) continue;
+        std::string text;
+        skipOnFailure(intro, [&] { text = introLine(intro, block, j); });
+        Pc& pc = intro.pc;
+        if (p.shadowFits && p.lineFits) {
+            skipOnFailure(intro, [&] { printShadowed(pc, WORK_LAYER, p.x, p.y, p.shadowX, p.shadowY, text, p.colour, p.shadowColour); });
+            continue;
+        }
+        if (p.shadowFits) skipOnFailure(intro, [&] { print(pc, WORK_LAYER, p.shadowX, p.shadowY, text, p.shadowColour); });
+        if (p.lineFits) skipOnFailure(intro, [&] { print(pc, WORK_LAYER, p.x, p.y, text, p.colour); });
+    }
+}
+
+// One intro of a case, with the failures it tells.
+struct Told {
+    TempDir folder;
+    PcPtr pc = makeHeadlessPc(folder);
+    Intro intro{*pc};
+    std::vector<std::string> failures;
+    FailureReport report = [this](const BasicError& e) { failures.push_back(e.what()); };
+    Told() {
+        kitInit(*pc, 2, 0);
+        intro.policy = FailurePolicy::SKIP;
+        intro.policy.report = &report;
+    }
+};
+
+// The block's lines drawn by the title against the model, frame by frame through restarts:
+// the same pixels, running fields and failures, in the same order.
+TEST(DrawTextBlock, DrawsAndTellsWhatDrawingEachLineInTurnWould) {
+    struct Case {
+        const char* what;
+        float style, x1, y1, x2, y2, low, high, limit, lines;
+        int maxLines;
+        bool closed;
+    } cases[] = {
+        {"leftwards, restarting", 1, 10, 12, 300, 190, 100, 120, 6, 10, 10, false},
+        {"upwards, restarting", 3, 0, 0, 100, 199, 100, 120, 9, 10, 10, false},
+        {"more lines than a batch", 2, 0, 0, 319, 199, 10, 30, 12, 45, 45, false},
+        {"lines beyond the script's bound", 1, 0, 10, 200, 199, 50, 90, 30, 14, 10, false},
+        {"colours beyond 16 bits", 4, 5, 5, 300, 199, 40000, 40010, 20, 6, 6, false},
+        {"places beyond 16 bits", 1, 0, 9000, 250, 199, 1, 9, 20, 6, 6, false},
+        {"no lines", 1, 0, 10, 200, 199, 50, 90, 30, -3, 10, false},
+        {"a closed kit", 1, 10, 12, 300, 190, 100, 120, 6, 10, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Told drawn, model;
+        for (Told* told : {&drawn, &model}) {
+            Intro& intro = told->intro;
+            intro.textCount = 1, intro.maxLines = c.maxLines;
+            IntroText& t = intro.texts.at(1);
+            t.textStyle = c.style, t.boxX1 = c.x1, t.boxY1 = c.y1, t.boxX2 = c.x2, t.boxY2 = c.y2;
+            t.colourLow = c.low, t.colourHigh = c.high, t.scrollLimit = c.limit, t.lineCount = c.lines;
+            for (int j = 1; j <= c.maxLines; ++j) introLine(intro, 1, j) = std::string(static_cast<size_t>(j % 7 * 5), static_cast<char>('A' + j));
+            setClipBox(told->intro.pc, static_cast<int>(c.x1), static_cast<int>(c.y1), static_cast<int>(c.x2), static_cast<int>(c.y2));
+            if (c.closed) kitClose(told->intro.pc);
+        }
+        for (int frame = 1; frame <= 25; ++frame) {
+            drawn.intro.texts.at(1).scrollCount += 1, model.intro.texts.at(1).scrollCount += 1;
+            drawTextBlock(drawn.intro, 1);
+            modelBlock(model.intro, 1);
+            ASSERT_EQ(drawn.failures, model.failures) << "frame " << frame;
+            ASSERT_EQ(std::memcmp(&drawn.intro.texts.at(1), &model.intro.texts.at(1), sizeof(IntroText)), 0) << "frame " << frame;
+            if (!c.closed) {
+                ASSERT_EQ(std::memcmp(layerPixels(drawn.intro.pc, WORK_LAYER), layerPixels(model.intro.pc, WORK_LAYER), 64000), 0)
+                    << "frame " << frame;
+            }
+        }
+        if (c.closed || c.lines > c.maxLines) {
+            EXPECT_FALSE(drawn.failures.empty());
+        }
     }
 }
 

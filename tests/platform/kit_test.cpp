@@ -281,6 +281,44 @@ TEST_F(KitModelFixture, ShadowedPrintPaintsWhatTwoPrintsPaintInEveryWayOfDrawing
     }
 }
 
+// A block of texts in one call paints and counts what each text's own print or shadowed
+// print would, in order (later texts over earlier ones): shadows near and far, texts
+// without one, empty texts, texts in the same place.
+TEST_F(KitModelFixture, PrintTextsPaintsWhatEachTextsOwnPrintPaintsInEveryWayOfDrawing) {
+    for (const RowDrawing* drawing : drawings) {
+        SCOPED_TRACE(drawing->name);
+        use(drawing);
+        std::mt19937 random(777);
+        for (int round = 0; round < 1000; ++round) {
+            startLayer();
+            Box box = randomBox(random);
+            setClipBox(*pc, box.x1, box.y1, box.x2, box.y2);
+            std::vector<std::string> strings(random() % 12);
+            std::vector<PlacedText> texts;
+            long long covered = 0;
+            for (std::string& text : strings) {
+                text = randomText(random);
+                PlacedText t;
+                t.text = text;
+                t.x = randomPosition(random, 8 * static_cast<int>(text.size()), 320), t.y = randomPosition(random, 8, 200);
+                if (random() % 6 == 0 && !texts.empty()) t.x = texts.back().x, t.y = texts.back().y;
+                t.colour = static_cast<int>(random() % 256);
+                t.shadowed = random() % 3 != 0;
+                auto offset = [&] { return random() % 8 == 0 ? static_cast<int>(random() % 21) - 10 : static_cast<int>(random() % 3); };
+                t.shadowX = t.x + offset(), t.shadowY = t.y + offset(), t.shadowColour = static_cast<int>(random() % 256);
+                if (t.shadowed) covered += modelPrint(model, box, t.shadowX, t.shadowY, text, t.shadowColour);
+                covered += modelPrint(model, box, t.x, t.y, text, t.colour);
+                texts.push_back(t);
+            }
+            drawnSince();
+            printTexts(*pc, WORK_LAYER, texts);
+            ASSERT_EQ(drawnSince(), covered) << "round " << round;
+            ASSERT_TRUE(matchesModel()) << "round " << round << ": " << texts.size() << " texts clipped to " << box.x1
+                                         << "," << box.y1 << " " << box.x2 << "," << box.y2;
+        }
+    }
+}
+
 // The same characters drawn again may reuse what the first drawing fetched; a text changed
 // where it lies, or drawn from further along, must still draw its own characters.
 TEST_F(KitModelFixture, ATextChangedInPlaceDrawsItsNewCharactersInEveryWayOfDrawing) {
@@ -522,7 +560,17 @@ TEST_F(KitFixture, AClosedKitRefusesToDraw) {
     kitClose(*pc);
     EXPECT_THROW(clearLayer(*pc, WORK_LAYER), BasicError);
     EXPECT_THROW(put(*pc, SCREEN_LAYER, 0, 0, solidImage(1, 1, 1)), BasicError);
+    const PlacedText texts[] = {{"AB", 0, 0, 1}, {"", 5, 5, 2, true, 6, 6, 3}};
+    EXPECT_THROW(printTexts(*pc, SCREEN_LAYER, texts), BasicError);
     kitClose(*pc);  // twice is harmless
+}
+
+// A layer that does not exist refuses the whole block before any text of it is drawn.
+TEST_F(KitFixture, PrintTextsOnAMissingLayerDrawsNone) {
+    const PlacedText texts[] = {{"AB", 0, 0, 1}, {"CD", 20, 0, 2, true, 21, 1, 3}};
+    EXPECT_THROW(printTexts(*pc, 3, texts), BasicError);
+    printTexts(*pc, WORK_LAYER, {});
+    EXPECT_EQ(inked(SCREEN_LAYER) + inked(WORK_LAYER), 0);
 }
 
 TEST_F(KitFixture, ScanCodesOutsideTheTableAreNeverHeld) {
