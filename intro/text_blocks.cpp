@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -30,38 +31,41 @@ const std::string* storedLine(Intro& intro, int block, int j) {
     return &introLine(intro, block, j);
 }
 
-// placeLine for a block whose style is known to round to `style`; inline in the block's
-// loop, where a call for each line would cost more than the placing.
-[[gnu::always_inline]] inline LinePlacement placeLineOfStyle(IntroText& t, int style, int j) {
-    LinePlacement p;
-    float fj = static_cast<float>(j);
-    float x = 0, y = 0, colour = 0, shadowColour = 0;
+// Where line j of a block whose style is known to round to `style` (1 to 4) lies and in
+// which colours, as reals, updating the block's running fields as placing it does; inline
+// in the block's loop, where a call for each line would cost more than the placing.
+struct LineReals {
+    float x, y, colour, shadowColour;
+};
+[[gnu::always_inline]] inline LineReals placeLineReals(IntroText& t, int style, int j) {
+    const float fj = static_cast<float>(j);
+    LineReals r;
     if (style == 1 || style == 2) {
         float xs = t.boxX2 - t.scrollCount;
         t.colourPhase += 1;
         float cs = t.colourLow + t.colourPhase;
         if (2 * fj + cs > t.colourHigh) t.colourPhase = 0;
         if (2 * fj + cs < t.colourLow) t.colourPhase = 0;
-        x = std::floor(xs);
-        y = t.boxY1 * fj;
-        colour = 2 * fj + cs;
-        shadowColour = 248;
-    } else if (style == 3 || style == 4) {
+        r = {std::floor(xs), t.boxY1 * fj, 2 * fj + cs, 248};
+    } else {
         float ys = t.boxX2 - t.scrollCount / 2;
         float cs = t.colourLow - (t.colourHigh - t.colourLow) * (t.boxX2 - t.boxX1) * t.scrollCount;
         if (2 * fj + cs < t.colourLow) cs = t.colourLow;
-        x = std::floor(t.boxX1);
-        y = 8 * fj - 8 + ys;
-        colour = 2 * fj + cs;
-        shadowColour = 250;
-    } else {
-        return p;
+        r = {std::floor(t.boxX1), 8 * fj - 8 + ys, 2 * fj + cs, 250};
     }
-    p.drawn = true;
-    p.shadowFits = fitPrint(x + 1, y + 1, shadowColour, p.shadowX, p.shadowY, p.shadowColour);
-    p.lineFits = fitPrint(x, y, colour, p.x, p.y, p.colour);
     // Tested after every line: the lines after a restart are drawn from the start.
     if (t.scrollCount > t.scrollLimit) t.scrollCount = 0;
+    return r;
+}
+
+// placeLine for a block whose style is known to round to `style`.
+[[gnu::always_inline]] inline LinePlacement placeLineOfStyle(IntroText& t, int style, int j) {
+    LinePlacement p;
+    if (style < 1 || style > 4) return p;
+    const LineReals r = placeLineReals(t, style, j);
+    p.drawn = true;
+    p.shadowFits = fitPrint(r.x + 1, r.y + 1, r.shadowColour, p.shadowX, p.shadowY, p.shadowColour);
+    p.lineFits = fitPrint(r.x, r.y, r.colour, p.x, p.y, p.colour);
     return p;
 }
 
@@ -75,11 +79,11 @@ namespace {
 // the one that fits alone, or none.
 inline bool printsOf(const LinePlacement& p, std::string_view text, PlacedText& out) {
     if (p.lineFits) {
-        out = {text, p.x, p.y, p.colour, p.shadowFits, p.shadowX, p.shadowY, p.shadowColour};
+        new (&out) PlacedText{text, p.x, p.y, p.colour, p.shadowFits, p.shadowX, p.shadowY, p.shadowColour};
         return true;
     }
     if (p.shadowFits) {
-        out = {text, p.shadowX, p.shadowY, p.shadowColour, false, 0, 0, 0};
+        new (&out) PlacedText{text, p.shadowX, p.shadowY, p.shadowColour, false, 0, 0, 0};
         return true;
     }
     return false;
@@ -98,14 +102,26 @@ void printOne(Intro& intro, const PlacedText& t) {
 // placing a batch before drawing it draws what placing and drawing each in turn would.
 void drawHeldLines(Intro& intro, IntroText& t, int style, int block, int first, int last) {
     constexpr int BATCH = 20;
-    PlacedText texts[BATCH];
+    // Left unset until placed: clearing the whole batch first cost more than placing it.
+    union Batch {
+        PlacedText texts[BATCH];
+        Batch() {}
+    } batch;
+    PlacedText* texts = batch.texts;
     const auto& lines = intro.lines.at(block);
     for (int j = first; j <= last;) {
         IntroText running = t;
         int count = 0;
         for (; count < BATCH && j <= last; ++j) {
-            const LinePlacement p = placeLineOfStyle(running, style, j);
-            if (printsOf(p, lines.at(j), texts[count])) ++count;
+            // In plain locals: the placement as a struct went through memory, its fields
+            // stored one by one and read back in pairs, which the processor cannot forward.
+            const LineReals r = placeLineReals(running, style, j);
+            int shadowX = 0, shadowY = 0, shadowColour = 0, x = 0, y = 0, colour = 0;
+            const bool shadowFits = fitPrint(r.x + 1, r.y + 1, r.shadowColour, shadowX, shadowY, shadowColour);
+            const bool lineFits = fitPrint(r.x, r.y, r.colour, x, y, colour);
+            const std::string_view text = lines.at(j);
+            if (lineFits) new (&texts[count++]) PlacedText{text, x, y, colour, shadowFits, shadowX, shadowY, shadowColour};
+            else if (shadowFits) new (&texts[count++]) PlacedText{text, shadowX, shadowY, shadowColour, false, 0, 0, 0};
         }
         t = running;
         try {

@@ -342,11 +342,14 @@ void setPixels(Pc& pc, int layer, std::span<const PlacedPixel> points) {
     KitState& k = pc.kit;
     const int x1 = k.clipX1, x2 = k.clipX2, y1 = k.clipY1, y2 = k.clipY2;
     uint64_t drawn = 0;
+    // Without a log, nothing is asked of the kit's state inside the loop: every pixel's
+    // store could otherwise change it, and it would be read again for each.
+    const bool logged = k.drawnRows != nullptr;
     for (const PlacedPixel& p : points) {
         if (p.x < x1 || p.x > x2 || p.y < y1 || p.y > y2) continue;
         pixels[p.y * SCREEN_WIDTH + p.x] = static_cast<uint8_t>(p.colour);
         ++drawn;
-        noteRows(pc, pixels + p.y * SCREEN_WIDTH + p.x, 1, 1);
+        if (logged) [[unlikely]] noteRowsInLog(pc, pixels + p.y * SCREEN_WIDTH + p.x, 1, 1);
     }
     k.bytesDrawn += drawn;
 }

@@ -4,6 +4,7 @@
 // sequence, the pixels and the failures told must stay the same bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -108,6 +109,19 @@ TEST(Stars, OddRealsRoundFailAndAreRebornAsTheModelsDo) {
         ASSERT_TRUE(f.same(frame));
     }
     EXPECT_FALSE(f.toldA.empty());
+    // Each odd star the only one among sixteen stepped together, each at its own place of
+    // the sixteen: twelve such groups in one field, the other four in a second.
+    for (size_t first : {size_t{0}, size_t{12}}) {
+        TwoFields g;
+        for (size_t i = first; i < std::min(first + 12, std::size(odd)); ++i) {
+            const int s = 1 + 16 * static_cast<int>(i - first) + static_cast<int>(i);
+            g.a.stars.at(s) = g.b.stars.at(s) = odd[i];
+        }
+        for (int frame = 1; frame <= 5; ++frame) {
+            g.frame();
+            ASSERT_TRUE(g.same(frame)) << "odd stars from " << first;
+        }
+    }
 }
 
 }  // namespace
