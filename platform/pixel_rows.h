@@ -34,16 +34,25 @@ inline constexpr int MOST_TEXT_CHARS = 48;
 
 // The glyph words of texts drawn before, kept by the kit for the ways of drawing that use
 // them: the same characters drawn again (the title's lines, every frame) find their
-// glyphs without fetching them one by one. The characters decide; where they were drawn
-// from only picks the entry.
+// glyphs without fetching them one by one. Where the characters were drawn from picks the
+// set and the way within it; the characters themselves decide. Two ways a set, so that two
+// texts whose places pick the same set do not push each other out frame after frame.
 struct KeptGlyphs {
-    static constexpr int ENTRIES = 128;
+    static constexpr int SETS = 256, WAYS = 2;
+    // Blocks of eight characters' glyph words; an empty block before the first and after
+    // the last, for the shadows that take from their neighbours.
+    static constexpr int BLOCKS = MOST_TEXT_CHARS / 8 + 2;
     struct alignas(64) Entry {
         uint8_t chars[64];  // the characters, zero after the last
-        uint64_t glyphs[MOST_TEXT_CHARS / 8][8];  // eight characters' glyph words a block
+        uint64_t glyphs[BLOCKS][8];  // block b of the characters in glyphs[b + 1]
+        const uint8_t* from = nullptr;
         int count = -1;
     };
-    Entry entries[ENTRIES];
+    struct Set {
+        Entry ways[WAYS];
+        int recent = 0;  // the way found or filled last
+    };
+    Set sets[SETS];
 };
 
 // A text to draw: which characters reach the box drawn, and where its rows and columns

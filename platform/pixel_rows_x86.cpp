@@ -147,21 +147,32 @@ AVX512_CODE inline __m512i glyphsOfEight(const TextRun& run, const long long* gl
     return _mm512_maskz_mov_epi64(present, _mm512_set_epi64(glyph(7), glyph(6), glyph(5), glyph(4), glyph(3), glyph(2), glyph(1), glyph(0)));
 }
 
-// The glyph words of the run's characters, block by block from its first, as kept from
-// the last time the same characters were drawn; fetched and kept when they were not.
-AVX512_CODE inline const uint64_t (*keptGlyphsOf(KeptGlyphs& kept, const TextRun& run, const long long* glyphs))[8] {
+// The glyph words of the run's characters, block by block from its first (with an empty
+// block either side), as kept from the last time the same characters were drawn from the
+// same place; fetched and kept when they were not.
+AVX512_CODE inline const uint64_t (*keptGlyphsOf(KeptGlyphs& kept, const TextRun& run))[8] {
     const auto key = reinterpret_cast<uintptr_t>(run.chars);
-    KeptGlyphs::Entry& e = kept.entries[((key >> 4) ^ (key >> 12) ^ static_cast<uintptr_t>(run.count) * 37) % KeptGlyphs::ENTRIES];
+    KeptGlyphs::Set& set = kept.sets[(key * 0x9E3779B97F4A7C15ULL) >> 56];
+    static_assert(KeptGlyphs::SETS == 256 && KeptGlyphs::WAYS == 2);
     const __m512i chars = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(run.count)), run.chars);
-    if (e.count == run.count && _mm512_cmpneq_epi8_mask(chars, _mm512_load_si512(e.chars)) == 0) return e.glyphs;
+    int way = set.ways[0].from == run.chars && set.ways[0].count == run.count   ? 0
+              : set.ways[1].from == run.chars && set.ways[1].count == run.count ? 1
+                                                                                  : -1;
+    if (way >= 0 && _mm512_cmpneq_epi8_mask(chars, _mm512_load_si512(set.ways[way].chars)) == 0) {
+        set.recent = way;
+        return set.ways[way].glyphs;
+    }
+    // The same place with other characters takes its own way again; a new place the way
+    // found less lately.
+    if (way < 0) way = 1 - set.recent;
+    set.recent = way;
+    KeptGlyphs::Entry& e = set.ways[way];
     _mm512_store_si512(e.chars, chars);
+    e.from = run.chars;
     e.count = run.count;
-    for (int b = 0; 8 * b < run.count; ++b) _mm512_store_si512(e.glyphs[b], glyphsOfEight(run, glyphs, 8 * b));
+    const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
+    for (int b = 0; b < KeptGlyphs::BLOCKS; ++b) _mm512_store_si512(e.glyphs[b], glyphsOfEight(run, glyphs, 8 * (b - 1)));
     return e.glyphs;
-}
-
-AVX512_CODE inline __m512i keptBlock(const uint64_t (*kept)[8], int keptBlocks, int b) {
-    return b >= 0 && b < keptBlocks ? _mm512_load_si512(kept[b]) : _mm512_setzero_si512();
 }
 
 AVX512_CODE inline __m512i byteMask(unsigned bits) { return _mm512_set1_epi8(static_cast<char>(bits)); }
@@ -207,66 +218,110 @@ AVX512_CODE inline void inkWholeRows(uint8_t* at, __m512i here, __m512i shadow, 
     if (SHADOWED) _mm512_mask_storeu_epi8(at, shadowAbove, shade);
 }
 
+// Some of a block's rows, the box cutting off the glyphs' rows above `first` or from `end`
+// on: rows first..end - 1 of the text's eight, and, when shadowed, of the nine its shadow
+// one row below reaches (the ninth the shadow's last row alone). `at` is the block's first
+// column on row `first`.
+template <bool SHADOWED>
+AVX512_CODE inline void inkSomeRows(uintptr_t at, __m512i here, __m512i shadow, __mmask64 inside, __m512i ink, __m512i shade,
+                                    int first, int end) {
+    int k = first;
+    if (k == 0) {  // nothing of the shadow above the text's first row
+        _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), _mm512_mask_bitshuffle_epi64_mask(inside, here, rowPicks(0)), ink);
+        ++k, at += SCREEN_WIDTH;
+    }
+    for (const int lineEnd = end < 8 ? end : 8; k < lineEnd; ++k, at += SCREEN_WIDTH) {
+        const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(inside, here, rowPicks(k));
+        if (!SHADOWED) {
+            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line, ink);
+            continue;
+        }
+        const __mmask64 shaded = _mm512_mask_bitshuffle_epi64_mask(inside, shadow, rowPicks(k - 1));
+        _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line | shaded, _mm512_mask_blend_epi8(line, shade, ink));
+    }
+    if (SHADOWED && end == 9)
+        _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), _mm512_mask_bitshuffle_epi64_mask(inside, shadow, rowPicks(7)), shade);
+}
+
+// The box's rows of one block, for any place of the shadow: each row's glyph row of the
+// text and of the shadow picked through an index that steps by eight bits a row (a row
+// outside the glyphs' eight picks under an empty mask).
+AVX512_CODE inline void inkAnyRows(uintptr_t at, __m512i here, __m512i shadow, __mmask64 inside, __m512i ink, __m512i shade,
+                                   const TextRun& run, int rows) {
+    const int lineRow = run.lineRow, shadowRow = run.shadowRow;
+    const bool shadowed = run.shadowed;
+    const __m512i eight = _mm512_set1_epi8(8);
+    __m512i lineIndex = _mm512_add_epi8(rowPicks(0), _mm512_set1_epi8(static_cast<char>(8 * lineRow)));
+    __m512i shadowIndex = _mm512_add_epi8(rowPicks(0), _mm512_set1_epi8(static_cast<char>(8 * shadowRow)));
+    for (int r = 0; r < rows; ++r, at += SCREEN_WIDTH) {
+        const __mmask64 lineIn = static_cast<unsigned>(lineRow + r) < 8 ? inside : 0;
+        const __mmask64 shadowIn = shadowed && static_cast<unsigned>(shadowRow + r) < 8 ? inside : 0;
+        const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(lineIn, here, lineIndex);
+        const __mmask64 shaded = _mm512_mask_bitshuffle_epi64_mask(shadowIn, shadow, shadowIndex);
+        _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line | shaded, _mm512_mask_blend_epi8(line, shade, ink));
+        lineIndex = _mm512_add_epi8(lineIndex, eight);
+        shadowIndex = _mm512_add_epi8(shadowIndex, eight);
+    }
+}
+
+// How a text's rows lie in its box.
+enum class Rows { WHOLE, SOME, ANY };
+
 // Text in blocks of eight character cells, one register of glyph words a block: for each
 // row of the box, one bit shuffle picks that glyph row of all eight as the mask of the 64
-// pixels to paint, and one masked store paints them. The masks stay in registers: the
-// common boxes (every row of the glyphs, the shadow one row below) are drawn unrolled.
+// pixels to paint, and one masked store paints them. The masks stay in registers: a text
+// with its shadow one row below it, or with none (the title's lines and ticker), is drawn
+// unrolled, whichever of its rows the box holds.
 AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun& run) {
     const __m512i ink = _mm512_set1_epi8(static_cast<char>(run.colour));
     const __m512i shade = _mm512_set1_epi8(static_cast<char>(run.shadowColour));
     // Copied out of the run: stores through the picture could otherwise be its own.
-    const int lineRow = run.lineRow, shadowRow = run.shadowRow;
+    const int lineRow = run.lineRow;
     const bool shadowed = run.shadowed;
     const int right = run.lineColumn - run.shadowColumn;  // the shadow's place right of the text
-    const bool whole = shadowed ? rows == 9 && lineRow == 0 && shadowRow == -1 : rows == 8 && lineRow == 0;
+    const int height = shadowed ? 9 : 8, endRow = lineRow + rows;
+    const bool stacked = (!shadowed || run.shadowRow == lineRow - 1) && lineRow >= 0 && endRow <= height;
+    const Rows shape = !stacked ? Rows::ANY : lineRow == 0 && endRow == height ? Rows::WHOLE : Rows::SOME;
     // Blocks on the text's own cells: block b holds text columns 64b..64b + 63.
     const int boxLeft = run.lineColumn, boxRight = run.lineColumn + width - 1;
     const int firstBlock = boxLeft >= 0 ? boxLeft / 64 : -1, lastBlock = boxRight >= 0 ? boxRight / 64 : -1;
-    // Fetched before the loop: a call inside it would cost the vector registers.
-    const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
-    // Every block's glyphs fetched first, so that the fetches overlap one another rather
-    // than each holding up the drawing of the block before it; the block after the last
-    // only for a shadow to the left, which takes from it.
-    __m512i blockGlyphs[MOST_TEXT_CHARS / 8 + 4];
-    const int blocks = lastBlock - firstBlock + 1;
-    blockGlyphs[0] = _mm512_setzero_si512();
-    if (run.kept) {
-        const uint64_t (*kept)[8] = keptGlyphsOf(*run.kept, run, glyphs);
-        const int keptBlocks = (run.count + 7) / 8;
-        for (int b = 0; b < blocks; ++b) blockGlyphs[b + 1] = keptBlock(kept, keptBlocks, firstBlock + b);
-        blockGlyphs[blocks + 1] = shadowed && right < 0 ? keptBlock(kept, keptBlocks, lastBlock + 1) : _mm512_setzero_si512();
+    // Each block with its neighbours, which its shadow takes from: from the kept glyphs
+    // where they reach (an empty block either side of the characters), else fetched first,
+    // every block's before any is drawn, so that the fetches overlap one another rather
+    // than each holding up the drawing of the block before it.
+    const uint64_t (*kept)[8] = nullptr;
+    __m512i fetched[MOST_TEXT_CHARS / 8 + 4];
+    if (run.kept && firstBlock >= 0 && lastBlock + 2 < KeptGlyphs::BLOCKS) {
+        kept = keptGlyphsOf(*run.kept, run) + firstBlock;
     } else {
-        for (int b = 0; b < blocks; ++b) blockGlyphs[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
-        blockGlyphs[blocks + 1] = shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512();
+        const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
+        const int blocks = lastBlock - firstBlock + 1;
+        fetched[0] = _mm512_setzero_si512();
+        for (int b = 0; b < blocks; ++b) fetched[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
+        fetched[blocks + 1] = shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512();
     }
-    const __m512i eight = _mm512_set1_epi8(8);
-    for (int block = firstBlock; block <= lastBlock; ++block) {
-        const __m512i before = blockGlyphs[block - firstBlock], here = blockGlyphs[block - firstBlock + 1];
-        const __m512i after = blockGlyphs[block - firstBlock + 2];
-        const __m512i shadow = shadowed ? shiftedGlyphs(here, before, after, right) : _mm512_setzero_si512();
+    // The block's first column on the box's top row; it may lie left of the box (its pixels
+    // there are masked off), so it is reached as an address, not a pointer.
+    uintptr_t at = reinterpret_cast<uintptr_t>(out) - static_cast<uintptr_t>(static_cast<intptr_t>(boxLeft - 64 * firstBlock));
+    for (int b = 0, block = firstBlock; block <= lastBlock; ++b, ++block, at += 64) {
+        const __m512i here = kept ? _mm512_load_si512(kept[b + 1]) : fetched[b + 1];
+        __m512i shadow = _mm512_setzero_si512();
+        if (shadowed) {
+            const __m512i before = kept ? _mm512_load_si512(kept[b]) : fetched[b];
+            const __m512i after = kept ? _mm512_load_si512(kept[b + 2]) : fetched[b + 2];
+            shadow = shiftedGlyphs(here, before, after, right);
+        }
         const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
         const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
         const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
-        // The block's first column on the box's top row; it may lie left of the box (its
-        // pixels there are masked off), so it is reached as an address, not a pointer.
-        uintptr_t at = reinterpret_cast<uintptr_t>(out) + static_cast<uintptr_t>(static_cast<intptr_t>(64 * block - boxLeft));
-        if (whole) {
+        if (shape == Rows::WHOLE) {
             if (shadowed) inkWholeRows<true>(reinterpret_cast<uint8_t*>(at), here, shadow, inside, ink, shade);
             else inkWholeRows<false>(reinterpret_cast<uint8_t*>(at), here, shadow, inside, ink, shade);
-            continue;
-        }
-        // The glyph row each byte picks steps by eight bits a row; a row outside the
-        // glyph's eight picks under an empty mask.
-        __m512i lineIndex = _mm512_add_epi8(rowPicks(0), _mm512_set1_epi8(static_cast<char>(8 * lineRow)));
-        __m512i shadowIndex = _mm512_add_epi8(rowPicks(0), _mm512_set1_epi8(static_cast<char>(8 * shadowRow)));
-        for (int r = 0; r < rows; ++r, at += SCREEN_WIDTH) {
-            const __mmask64 lineIn = static_cast<unsigned>(lineRow + r) < 8 ? inside : 0;
-            const __mmask64 shadowIn = shadowed && static_cast<unsigned>(shadowRow + r) < 8 ? inside : 0;
-            const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(lineIn, here, lineIndex);
-            const __mmask64 shaded = _mm512_mask_bitshuffle_epi64_mask(shadowIn, shadow, shadowIndex);
-            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line | shaded, _mm512_mask_blend_epi8(line, shade, ink));
-            lineIndex = _mm512_add_epi8(lineIndex, eight);
-            shadowIndex = _mm512_add_epi8(shadowIndex, eight);
+        } else if (shape == Rows::SOME) {
+            if (shadowed) inkSomeRows<true>(at, here, shadow, inside, ink, shade, lineRow, endRow);
+            else inkSomeRows<false>(at, here, shadow, inside, ink, shade, lineRow, endRow);
+        } else {
+            inkAnyRows(at, here, shadow, inside, ink, shade, run, rows);
         }
     }
 }
