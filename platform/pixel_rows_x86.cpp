@@ -201,46 +201,34 @@ AVX512_CODE inline __m512i rowPicks(int row) {
     return _mm512_set1_epi64(static_cast<long long>(0x0706050403020100ULL + 0x0808080808080808ULL * static_cast<unsigned>(row)));
 }
 
-// A block's eight rows when the box holds them all: each row's mask picked straight from the
-// glyph words, within the columns `inside`; when shadowed, the shadow one row below.
-template <bool SHADOWED>
-AVX512_CODE inline void inkWholeRows(uint8_t* at, __m512i here, __m512i shadow, __mmask64 inside, __m512i ink, __m512i shade) {
-    __mmask64 shadowAbove = 0;  // the shadow's glyph row under this row of the box
-    for (int k = 0; k < 8; ++k, at += SCREEN_WIDTH) {
-        const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(inside, here, rowPicks(k));
-        if (!SHADOWED) {
-            _mm512_mask_storeu_epi8(at, line, ink);
-            continue;
-        }
-        _mm512_mask_storeu_epi8(at, line | shadowAbove, _mm512_mask_blend_epi8(line, shade, ink));
-        shadowAbove = _mm512_mask_bitshuffle_epi64_mask(inside, shadow, rowPicks(k));
-    }
-    if (SHADOWED) _mm512_mask_storeu_epi8(at, shadowAbove, shade);
+// Glyph row k of a block's eight characters as the mask of its 64 pixels, within `inside`.
+[[gnu::always_inline]] AVX512_CODE inline __mmask64 glyphRow(__m512i glyphs, __mmask64 inside, int k) {
+    return _mm512_mask_bitshuffle_epi64_mask(inside, glyphs, rowPicks(k));
 }
 
-// Some of a block's rows, the box cutting off the glyphs' rows above `first` or from `end`
-// on: rows first..end - 1 of the text's eight, and, when shadowed, of the nine its shadow
-// one row below reaches (the ninth the shadow's last row alone). `at` is the block's first
-// column on row `first`.
-template <bool SHADOWED>
-AVX512_CODE inline void inkSomeRows(uintptr_t at, __m512i here, __m512i shadow, __mmask64 inside, __m512i ink, __m512i shade,
-                                    int first, int end) {
+[[gnu::always_inline]] AVX512_CODE inline void inkRow(uintptr_t at, __mmask64 mask, __m512i pixels) {
+    _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), mask, pixels);
+}
+
+// Rows first..end - 1 of one block of a text, as the glyphs' rows count them, its shadow
+// (when SHADOWED) D rows below it: the text's first D rows alone, then the text over its
+// shadow, then the shadow's last D rows alone. Each row's masks are picked straight from
+// the glyph words, within the columns `inside`. `at` is the block's first column on row
+// `first`. Called with the whole span of rows, the loops are unrolled.
+template <bool SHADOWED, int D>
+[[gnu::always_inline]] AVX512_CODE inline void inkRows(uintptr_t at, __m512i here, __m512i shadow, __mmask64 inside,
+                                                       __m512i ink, __m512i shade, int first, int end) {
     int k = first;
-    if (k == 0) {  // nothing of the shadow above the text's first row
-        _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), _mm512_mask_bitshuffle_epi64_mask(inside, here, rowPicks(0)), ink);
-        ++k, at += SCREEN_WIDTH;
+    if (!SHADOWED) {
+        for (; k < end; ++k, at += SCREEN_WIDTH) inkRow(at, glyphRow(here, inside, k), ink);
+        return;
     }
-    for (const int lineEnd = end < 8 ? end : 8; k < lineEnd; ++k, at += SCREEN_WIDTH) {
-        const __mmask64 line = _mm512_mask_bitshuffle_epi64_mask(inside, here, rowPicks(k));
-        if (!SHADOWED) {
-            _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line, ink);
-            continue;
-        }
-        const __mmask64 shaded = _mm512_mask_bitshuffle_epi64_mask(inside, shadow, rowPicks(k - 1));
-        _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), line | shaded, _mm512_mask_blend_epi8(line, shade, ink));
+    for (const int alone = end < D ? end : D; k < alone; ++k, at += SCREEN_WIDTH) inkRow(at, glyphRow(here, inside, k), ink);
+    for (const int both = end < 8 ? end : 8; k < both; ++k, at += SCREEN_WIDTH) {
+        const __mmask64 line = glyphRow(here, inside, k);
+        inkRow(at, line | glyphRow(shadow, inside, k - D), _mm512_mask_blend_epi8(line, shade, ink));
     }
-    if (SHADOWED && end == 9)
-        _mm512_mask_storeu_epi8(reinterpret_cast<void*>(at), _mm512_mask_bitshuffle_epi64_mask(inside, shadow, rowPicks(7)), shade);
+    for (; k < end; ++k, at += SCREEN_WIDTH) inkRow(at, glyphRow(shadow, inside, k - D), shade);
 }
 
 // The box's rows of one block, for any place of the shadow: each row's glyph row of the
@@ -264,14 +252,19 @@ AVX512_CODE inline void inkAnyRows(uintptr_t at, __m512i here, __m512i shadow, _
     }
 }
 
-// How a text's rows lie in its box.
-enum class Rows { WHOLE, SOME, ANY };
+// The rows of one block when the shadow lies D rows below the text (or there is none):
+// every row of the glyphs in the box, or some.
+template <bool SHADOWED, int D>
+AVX512_CODE inline void inkStackedRows(uintptr_t at, __m512i here, __m512i shadow, __mmask64 inside, __m512i ink,
+                                       __m512i shade, int first, int end) {
+    constexpr int ALL = SHADOWED ? 8 + D : 8;
+    if (first == 0 && end == ALL) inkRows<SHADOWED, D>(at, here, shadow, inside, ink, shade, 0, ALL);
+    else inkRows<SHADOWED, D>(at, here, shadow, inside, ink, shade, first, end);
+}
 
 // Text in blocks of eight character cells, one register of glyph words a block: for each
 // row of the box, one bit shuffle picks that glyph row of all eight as the mask of the 64
-// pixels to paint, and one masked store paints them. The masks stay in registers: a text
-// with its shadow one row below it, or with none (the title's lines and ticker), is drawn
-// unrolled, whichever of its rows the box holds.
+// pixels to paint, and one masked store paints them. The masks stay in registers.
 AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun& run) {
     const __m512i ink = _mm512_set1_epi8(static_cast<char>(run.colour));
     const __m512i shade = _mm512_set1_epi8(static_cast<char>(run.shadowColour));
@@ -279,9 +272,12 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     const int lineRow = run.lineRow;
     const bool shadowed = run.shadowed;
     const int right = run.lineColumn - run.shadowColumn;  // the shadow's place right of the text
-    const int height = shadowed ? 9 : 8, endRow = lineRow + rows;
-    const bool stacked = (!shadowed || run.shadowRow == lineRow - 1) && lineRow >= 0 && endRow <= height;
-    const Rows shape = !stacked ? Rows::ANY : lineRow == 0 && endRow == height ? Rows::WHOLE : Rows::SOME;
+    // The shadow D rows below the text, D from 0 to 2 (the title's shadows lie one row
+    // below, or none or two where the halves of its rows round apart), or no shadow: the
+    // glyphs' rows first..end - 1 in the box, drawn from registers. Any other: row by row.
+    const int d = shadowed ? lineRow - run.shadowRow : 0, endRow = lineRow + rows;
+    const bool stacked = d >= 0 && d <= 2 && lineRow >= 0 && endRow <= 8 + d;
+    const int stacking = !stacked ? -1 : shadowed ? d : 3;
     // Blocks on the text's own cells: block b holds text columns 64b..64b + 63.
     const int boxLeft = run.lineColumn, boxRight = run.lineColumn + width - 1;
     const int firstBlock = boxLeft >= 0 ? boxLeft / 64 : -1, lastBlock = boxRight >= 0 ? boxRight / 64 : -1;
@@ -314,14 +310,12 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
         const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
         const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
         const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
-        if (shape == Rows::WHOLE) {
-            if (shadowed) inkWholeRows<true>(reinterpret_cast<uint8_t*>(at), here, shadow, inside, ink, shade);
-            else inkWholeRows<false>(reinterpret_cast<uint8_t*>(at), here, shadow, inside, ink, shade);
-        } else if (shape == Rows::SOME) {
-            if (shadowed) inkSomeRows<true>(at, here, shadow, inside, ink, shade, lineRow, endRow);
-            else inkSomeRows<false>(at, here, shadow, inside, ink, shade, lineRow, endRow);
-        } else {
-            inkAnyRows(at, here, shadow, inside, ink, shade, run, rows);
+        switch (stacking) {
+            case 0: inkStackedRows<true, 0>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
+            case 1: inkStackedRows<true, 1>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
+            case 2: inkStackedRows<true, 2>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
+            case 3: inkStackedRows<false, 0>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
+            default: inkAnyRows(at, here, shadow, inside, ink, shade, run, rows); break;
         }
     }
 }
