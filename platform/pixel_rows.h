@@ -43,17 +43,25 @@ struct KeptGlyphs {
     // the last, for the shadows that take from their neighbours.
     static constexpr int BLOCKS = MOST_TEXT_CHARS / 8 + 2;
     struct alignas(64) Entry {
-        uint8_t chars[64];  // the characters, zero after the last
-        uint64_t glyphs[BLOCKS][8];  // block b of the characters in glyphs[b + 1]
+        // One cache line tells whether the entry holds a text: the characters, where they
+        // were drawn from and how many.
+        uint8_t chars[MOST_TEXT_CHARS];
         const uint8_t* from = nullptr;
         int count = -1;
+        int recent = 0;  // in a set's first way: the way found or filled last
+        uint64_t glyphs[BLOCKS][8];  // block b of the characters in glyphs[b + 1]
     };
     struct Set {
         Entry ways[WAYS];
-        int recent = 0;  // the way found or filled last
     };
     Set sets[SETS];
 };
+
+// The set a text drawn from `chars` is kept in.
+inline KeptGlyphs::Set& keptSetOf(KeptGlyphs& kept, const uint8_t* chars) {
+    static_assert(KeptGlyphs::SETS == 256);
+    return kept.sets[(reinterpret_cast<uintptr_t>(chars) * 0x9E3779B97F4A7C15ULL) >> 56];
+}
 
 // A text to draw: which characters reach the box drawn, and where its rows and columns
 // fall in it. The shadow is the same characters, drawn before the text (under it).

@@ -11,6 +11,8 @@
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
+#include <cstddef>
+
 #include "pixel_rows_common.h"
 
 #define AVX2_CODE __attribute__((target("avx2,bmi,bmi2")))
@@ -151,23 +153,24 @@ AVX512_CODE inline __m512i glyphsOfEight(const TextRun& run, const long long* gl
 // block either side), as kept from the last time the same characters were drawn from the
 // same place; fetched and kept when they were not.
 AVX512_CODE inline const uint64_t (*keptGlyphsOf(KeptGlyphs& kept, const TextRun& run))[8] {
-    const auto key = reinterpret_cast<uintptr_t>(run.chars);
-    KeptGlyphs::Set& set = kept.sets[(key * 0x9E3779B97F4A7C15ULL) >> 56];
-    static_assert(KeptGlyphs::SETS == 256 && KeptGlyphs::WAYS == 2);
-    const __m512i chars = _mm512_maskz_loadu_epi8(_bzhi_u64(~0ULL, static_cast<unsigned>(run.count)), run.chars);
+    static_assert(offsetof(KeptGlyphs::Entry, glyphs) == 64 && KeptGlyphs::WAYS == 2 && MOST_TEXT_CHARS <= 64);
+    KeptGlyphs::Set& set = keptSetOf(kept, run.chars);
+    const __mmask64 count = _bzhi_u64(~0ULL, static_cast<unsigned>(run.count));
+    const __m512i chars = _mm512_maskz_loadu_epi8(count, run.chars);
     int way = set.ways[0].from == run.chars && set.ways[0].count == run.count   ? 0
               : set.ways[1].from == run.chars && set.ways[1].count == run.count ? 1
                                                                                   : -1;
-    if (way >= 0 && _mm512_cmpneq_epi8_mask(chars, _mm512_load_si512(set.ways[way].chars)) == 0) {
-        set.recent = way;
+    int& recent = set.ways[0].recent;
+    if (way >= 0 && _mm512_mask_cmpneq_epi8_mask(count, chars, _mm512_load_si512(set.ways[way].chars)) == 0) {
+        if (recent != way) recent = way;
         return set.ways[way].glyphs;
     }
     // The same place with other characters takes its own way again; a new place the way
     // found less lately.
-    if (way < 0) way = 1 - set.recent;
-    set.recent = way;
+    if (way < 0) way = 1 - recent;
+    recent = way;
     KeptGlyphs::Entry& e = set.ways[way];
-    _mm512_store_si512(e.chars, chars);
+    _mm512_mask_storeu_epi8(e.chars, count, chars);
     e.from = run.chars;
     e.count = run.count;
     const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
