@@ -214,10 +214,11 @@ AVX512_CODE inline __m512i rowPicks(int row) {
 }
 
 // Rows first..end - 1 of one block of a text, as the glyphs' rows count them, its shadow
-// (when SHADOWED) D rows below it: the text's first D rows alone, then the text over its
-// shadow, then the shadow's last D rows alone. Each row's masks are picked straight from
-// the glyph words, within the columns `inside`. `at` is the block's first column on row
-// `first`. Called with the whole span of rows, the loops are unrolled.
+// (when SHADOWED) D rows below it. While the text's rows last, one bit shuffle picks the
+// text's row and one the row of the text and its shadow together (the shadow's glyph
+// words moved down D rows, a byte a row); then the shadow's last D rows alone. Masks
+// within the columns `inside`; `at` is the block's first column on row `first`. Called
+// with the whole span of rows, the loops are unrolled.
 template <bool SHADOWED, int D>
 [[gnu::always_inline]] AVX512_CODE inline void inkRows(uintptr_t at, __m512i here, __m512i shadow, __mmask64 inside,
                                                        __m512i ink, __m512i shade, int first, int end) {
@@ -226,11 +227,9 @@ template <bool SHADOWED, int D>
         for (; k < end; ++k, at += SCREEN_WIDTH) inkRow(at, glyphRow(here, inside, k), ink);
         return;
     }
-    for (const int alone = end < D ? end : D; k < alone; ++k, at += SCREEN_WIDTH) inkRow(at, glyphRow(here, inside, k), ink);
-    for (const int both = end < 8 ? end : 8; k < both; ++k, at += SCREEN_WIDTH) {
-        const __mmask64 line = glyphRow(here, inside, k);
-        inkRow(at, line | glyphRow(shadow, inside, k - D), _mm512_mask_blend_epi8(line, shade, ink));
-    }
+    const __m512i both = _mm512_or_si512(here, D ? _mm512_slli_epi64(shadow, 8 * D) : shadow);
+    for (const int textEnd = end < 8 ? end : 8; k < textEnd; ++k, at += SCREEN_WIDTH)
+        inkRow(at, glyphRow(both, inside, k), _mm512_mask_blend_epi8(glyphRow(here, inside, k), shade, ink));
     for (; k < end; ++k, at += SCREEN_WIDTH) inkRow(at, glyphRow(shadow, inside, k - D), shade);
 }
 
