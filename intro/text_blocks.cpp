@@ -96,10 +96,35 @@ void printOne(Intro& intro, const PlacedText& t) {
     });
 }
 
+// What stays the same for a block's lines from one restart to the next (worked out as
+// placing each line works it out): where they lie across, and for the upward styles the
+// height and colour they count from.
+struct LineRun {
+    float scrollCount = 0;
+    bool xFits = false, shadowXFits = false;
+    int x = 0, shadowX = 0;
+    float ys = 0, cs = 0;
+};
+
+inline LineRun lineRunOf(const IntroText& t, bool leftwards) {
+    LineRun r;
+    r.scrollCount = t.scrollCount;
+    const float x = leftwards ? std::floor(t.boxX2 - t.scrollCount) : std::floor(t.boxX1);
+    r.xFits = wholeIn16Bits(x, r.x);
+    r.shadowXFits = wholeIn16Bits(x + 1, r.shadowX);
+    if (!leftwards) {
+        r.ys = t.boxX2 - t.scrollCount / 2;
+        r.cs = t.colourLow - (t.colourHigh - t.colourLow) * (t.boxX2 - t.boxX1) * t.scrollCount;
+    }
+    return r;
+}
+
 // Lines j = first..last, whose texts the tables hold, placed a batch at a time and drawn
 // in one call to the kit: the block's running fields stay in registers while it places
-// them, and the kit takes its box once. Drawing changes nothing the placing reads, so
-// placing a batch before drawing it draws what placing and drawing each in turn would.
+// them, what stays the same from line to line is worked out once, and the kit takes its
+// box once. Drawing changes nothing the placing reads, so placing a batch before drawing
+// it draws what placing and drawing each in turn would. Each line is placed as
+// placeLineReals places it.
 void drawHeldLines(Intro& intro, IntroText& t, int style, int block, int first, int last) {
     constexpr int BATCH = 20;
     // Left unset until placed: clearing the whole batch first cost more than placing it.
@@ -109,19 +134,38 @@ void drawHeldLines(Intro& intro, IntroText& t, int style, int block, int first, 
     } batch;
     PlacedText* texts = batch.texts;
     const auto& lines = intro.lines.at(block);
+    const bool leftwards = style == 1 || style == 2;
+    const float shadowColour = leftwards ? 248 : 250;
     for (int j = first; j <= last;) {
         IntroText running = t;
+        LineRun across = lineRunOf(running, leftwards);
         int count = 0;
         for (; count < BATCH && j <= last; ++j) {
+            // A restart (or a count that is no number) changes what the lines share.
+            if (!(running.scrollCount == across.scrollCount)) across = lineRunOf(running, leftwards);
+            const float fj = static_cast<float>(j);
+            float y, colour;
+            if (leftwards) {
+                running.colourPhase += 1;
+                const float cs = running.colourLow + running.colourPhase;
+                if (2 * fj + cs > running.colourHigh) running.colourPhase = 0;
+                if (2 * fj + cs < running.colourLow) running.colourPhase = 0;
+                y = running.boxY1 * fj;
+                colour = 2 * fj + cs;
+            } else {
+                const float cs = 2 * fj + across.cs < running.colourLow ? running.colourLow : across.cs;
+                y = 8 * fj - 8 + across.ys;
+                colour = 2 * fj + cs;
+            }
+            if (running.scrollCount > running.scrollLimit) running.scrollCount = 0;
             // In plain locals: the placement as a struct went through memory, its fields
             // stored one by one and read back in pairs, which the processor cannot forward.
-            const LineReals r = placeLineReals(running, style, j);
-            int shadowX = 0, shadowY = 0, shadowColour = 0, x = 0, y = 0, colour = 0;
-            const bool shadowFits = fitPrint(r.x + 1, r.y + 1, r.shadowColour, shadowX, shadowY, shadowColour);
-            const bool lineFits = fitPrint(r.x, r.y, r.colour, x, y, colour);
+            int shadowY = 0, shadowInk = 0, lineY = 0, ink = 0;
+            const bool shadowFits = across.shadowXFits && wholeIn16Bits(y + 1, shadowY) && wholeIn16Bits(shadowColour, shadowInk);
+            const bool lineFits = across.xFits && wholeIn16Bits(y, lineY) && wholeIn16Bits(colour, ink);
             const std::string_view text = lines.at(j);
-            if (lineFits) new (&texts[count++]) PlacedText{text, x, y, colour, shadowFits, shadowX, shadowY, shadowColour};
-            else if (shadowFits) new (&texts[count++]) PlacedText{text, shadowX, shadowY, shadowColour, false, 0, 0, 0};
+            if (lineFits) new (&texts[count++]) PlacedText{text, across.x, lineY, ink, shadowFits, across.shadowX, shadowY, shadowInk};
+            else if (shadowFits) new (&texts[count++]) PlacedText{text, across.shadowX, shadowY, shadowInk, false, 0, 0, 0};
         }
         t = running;
         try {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,7 @@ TEST(DrawTextBlock, DrawsAndTellsWhatDrawingEachLineInTurnWould) {
         float style, x1, y1, x2, y2, low, high, limit, lines;
         int maxLines;
         bool closed;
+        float count = 0;  // the scroll count before the first frame
     } cases[] = {
         {"leftwards, restarting", 1, 10, 12, 300, 190, 100, 120, 6, 10, 10, false},
         {"upwards, restarting", 3, 0, 0, 100, 199, 100, 120, 9, 10, 10, false},
@@ -178,6 +180,9 @@ TEST(DrawTextBlock, DrawsAndTellsWhatDrawingEachLineInTurnWould) {
         {"places beyond 16 bits", 1, 0, 9000, 250, 199, 1, 9, 20, 6, 6, false},
         {"no lines", 1, 0, 10, 200, 199, 50, 90, 30, -3, 10, false},
         {"a closed kit", 1, 10, 12, 300, 190, 100, 120, 6, 10, 10, true},
+        {"a restart after every line", 3, 0, 0, 150, 199, 100, 120, -1, 10, 10, false},
+        {"a count that is no number", 1, 0, 10, 200, 199, 50, 90, 30, 10, 10, false, std::numeric_limits<float>::quiet_NaN()},
+        {"a count far along", 4, 0, 0, 150, 199, 100, 120, 1e9f, 10, 10, false, 123456.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +193,7 @@ TEST(DrawTextBlock, DrawsAndTellsWhatDrawingEachLineInTurnWould) {
             IntroText& t = intro.texts.at(1);
             t.textStyle = c.style, t.boxX1 = c.x1, t.boxY1 = c.y1, t.boxX2 = c.x2, t.boxY2 = c.y2;
             t.colourLow = c.low, t.colourHigh = c.high, t.scrollLimit = c.limit, t.lineCount = c.lines;
+            t.scrollCount = c.count;
             for (int j = 1; j <= c.maxLines; ++j) introLine(intro, 1, j) = std::string(static_cast<size_t>(j % 7 * 5), static_cast<char>('A' + j));
             setClipBox(told->intro.pc, static_cast<int>(c.x1), static_cast<int>(c.y1), static_cast<int>(c.x2), static_cast<int>(c.y2));
             if (c.closed) kitClose(told->intro.pc);
