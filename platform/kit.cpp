@@ -315,11 +315,8 @@ void printTexts(Pc& pc, int layer, std::span<const PlacedText> texts) {
     for (const PlacedText& t : texts) {
         // Where the next text's glyphs would be kept, asked for early: it is found there
         // while this one is drawn.
-        if (kept && &t + 1 != texts.data() + texts.size()) {
-            KeptGlyphs::Set& next = keptSetOf(*kept, reinterpret_cast<const uint8_t*>((&t + 1)->text.data()));
-            __builtin_prefetch(next.ways[0].chars);
-            __builtin_prefetch(next.ways[1].chars);
-        }
+        if (kept && &t + 1 != texts.data() + texts.size())
+            __builtin_prefetch(&kept->tags[keptSetOf(reinterpret_cast<const uint8_t*>((&t + 1)->text.data()))]);
         if (t.shadowed && shadowNear(t.x, t.y, t.shadowX, t.shadowY)) {
             inkTextOn(pc, pixels, t.x, t.y, t.text, t.colour, true, t.shadowX, t.shadowY, t.shadowColour);
             continue;

@@ -35,32 +35,37 @@ inline constexpr int MOST_TEXT_CHARS = 48;
 // The glyph words of texts drawn before, kept by the kit for the ways of drawing that use
 // them: the same characters drawn again (the title's lines, every frame) find their
 // glyphs without fetching them one by one. Where the characters were drawn from picks the
-// set and the way within it; the characters themselves decide. Two ways a set, so that two
+// set and the way within it; the characters themselves decide. Four ways a set, so that
 // texts whose places pick the same set do not push each other out frame after frame.
 struct KeptGlyphs {
-    static constexpr int SETS = 256, WAYS = 2;
+    static constexpr int SETS = 128, WAYS = 4;
     // Blocks of eight characters' glyph words; an empty block before the first and after
     // the last, for the shadows that take from their neighbours.
     static constexpr int BLOCKS = MOST_TEXT_CHARS / 8 + 2;
+    // Which texts a set holds, in one cache line: where each way's characters were drawn
+    // from and how many.
+    struct alignas(64) Tags {
+        const uint8_t* from[WAYS] = {};
+        int count[WAYS] = {-1, -1, -1, -1};
+        int next = 0;  // the way filled next
+    };
     struct alignas(64) Entry {
-        // One cache line tells whether the entry holds a text: the characters, where they
-        // were drawn from and how many.
-        uint8_t chars[MOST_TEXT_CHARS];
-        const uint8_t* from = nullptr;
-        int count = -1;
-        int recent = 0;  // in a set's first way: the way found or filled last
+        uint8_t chars[64];  // the characters, zero after the last
         uint64_t glyphs[BLOCKS][8];  // block b of the characters in glyphs[b + 1]
     };
-    struct Set {
-        Entry ways[WAYS];
-    };
-    Set sets[SETS];
+    Tags tags[SETS];
+    Entry entries[SETS][WAYS];
 };
 
-// The set a text drawn from `chars` is kept in.
-inline KeptGlyphs::Set& keptSetOf(KeptGlyphs& kept, const uint8_t* chars) {
-    static_assert(KeptGlyphs::SETS == 256);
-    return kept.sets[(reinterpret_cast<uintptr_t>(chars) * 0x9E3779B97F4A7C15ULL) >> 56];
+// The set a text drawn from `chars` is kept in: its place's bits mixed, so that texts laid
+// out at even steps apart spread over the sets.
+inline int keptSetOf(const uint8_t* chars) {
+    static_assert(KeptGlyphs::SETS == 128);
+    uint64_t h = reinterpret_cast<uintptr_t>(chars);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return static_cast<int>(h >> 57);
 }
 
 // A text to draw: which characters reach the box drawn, and where its rows and columns

@@ -153,26 +153,29 @@ AVX512_CODE inline __m512i glyphsOfEight(const TextRun& run, const long long* gl
 // block either side), as kept from the last time the same characters were drawn from the
 // same place; fetched and kept when they were not.
 AVX512_CODE inline const uint64_t (*keptGlyphsOf(KeptGlyphs& kept, const TextRun& run))[8] {
-    static_assert(offsetof(KeptGlyphs::Entry, glyphs) == 64 && KeptGlyphs::WAYS == 2 && MOST_TEXT_CHARS <= 64);
-    KeptGlyphs::Set& set = keptSetOf(kept, run.chars);
+    static_assert(KeptGlyphs::WAYS == 4);
+    const int set = keptSetOf(run.chars);
+    KeptGlyphs::Tags& tags = kept.tags[set];
     const __mmask64 count = _bzhi_u64(~0ULL, static_cast<unsigned>(run.count));
     const __m512i chars = _mm512_maskz_loadu_epi8(count, run.chars);
-    int way = set.ways[0].from == run.chars && set.ways[0].count == run.count   ? 0
-              : set.ways[1].from == run.chars && set.ways[1].count == run.count ? 1
-                                                                                  : -1;
-    int& recent = set.ways[0].recent;
-    if (way >= 0 && _mm512_mask_cmpneq_epi8_mask(count, chars, _mm512_load_si512(set.ways[way].chars)) == 0) {
-        if (recent != way) recent = way;
-        return set.ways[way].glyphs;
+    // The ways drawn from the same place with as many characters: at most one.
+    const __mmask8 placed = _mm256_cmpeq_epi64_mask(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(tags.from)),
+                                                    _mm256_set1_epi64x(reinterpret_cast<long long>(run.chars))) &
+                            _mm_cmpeq_epi32_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tags.count)),
+                                                 _mm_set1_epi32(run.count));
+    int way = placed ? static_cast<int>(_tzcnt_u32(placed)) : -1;
+    if (way >= 0 && _mm512_cmpneq_epi8_mask(chars, _mm512_load_si512(kept.entries[set][way].chars)) == 0)
+        return kept.entries[set][way].glyphs;
+    // The same place with other characters takes its own way again; a new place the next
+    // way in turn.
+    if (way < 0) {
+        way = tags.next;
+        tags.next = (way + 1) % KeptGlyphs::WAYS;
     }
-    // The same place with other characters takes its own way again; a new place the way
-    // found less lately.
-    if (way < 0) way = 1 - recent;
-    recent = way;
-    KeptGlyphs::Entry& e = set.ways[way];
-    _mm512_mask_storeu_epi8(e.chars, count, chars);
-    e.from = run.chars;
-    e.count = run.count;
+    tags.from[way] = run.chars;
+    tags.count[way] = run.count;
+    KeptGlyphs::Entry& e = kept.entries[set][way];
+    _mm512_store_si512(e.chars, chars);
     const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
     for (int b = 0; b < KeptGlyphs::BLOCKS; ++b) _mm512_store_si512(e.glyphs[b], glyphsOfEight(run, glyphs, 8 * (b - 1)));
     return e.glyphs;
