@@ -1,6 +1,10 @@
 // The title's animated sprites: they move as the game's baddies do and touch nothing.
 #include "intro/actors.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "platform/kit.h"
 
 namespace intro {
@@ -79,7 +83,33 @@ void moveActors(Intro& intro) {
     for (int i = 1; i <= intro.actorCount; ++i) skipOnFailure(intro, [&] { moveActor(intro.actors.at(i)); });
 }
 
+namespace {
+
+// Every actor in one call to the kit, which takes the layer once; false, having drawn
+// nothing, where one of them would fail (a place that is no 16-bit number, a frame
+// outside the table, a layer refused), so that each is drawn, and fails, on its own.
+bool drawActorsAtOnce(Intro& intro) {
+    if (intro.actorCount > MAX_ACTORS) return false;
+    std::array<PlacedImage, MAX_ACTORS> placed;
+    const auto count = static_cast<size_t>(std::max(intro.actorCount, 0));
+    try {
+        for (size_t i = 0; i < count; ++i) {
+            const IntroActor& a = intro.actors.at(static_cast<int>(i) + 1);
+            int x = 0, y = 0, frame = 0;
+            if (!wholeIn16Bits(a.x, x) || !wholeIn16Bits(a.y, y) || !wholeIn16Bits(a.frame, frame)) return false;
+            placed[i] = {slotImage(intro.frameImages, frame), x, y};
+        }
+        putImages(intro.pc, WORK_LAYER, std::span<const PlacedImage>(placed.data(), count));
+    } catch (const BasicError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void drawActors(Intro& intro) {
+    if (drawActorsAtOnce(intro)) return;
     for (int i = 1; i <= intro.actorCount; ++i) {
         skipOnFailure(intro, [&] {
             const IntroActor& a = intro.actors.at(i);

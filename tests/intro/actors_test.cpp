@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "intro/intro.h"
 #include "intro/actors.h"
+#include "intro/intro_helpers.h"
+#include "platform/kit.h"
 
 using namespace intro;
 
@@ -109,6 +115,71 @@ TEST(MoveActor, BouncingTypesStepBackAndTurn) {
         EXPECT_EQ(a.x, c.wantX) << "type " << c.moveType << " dir " << c.dir << " at " << c.x << "," << c.y;
         EXPECT_EQ(a.y, c.wantY) << "type " << c.moveType << " dir " << c.dir << " at " << c.x << "," << c.y;
         EXPECT_EQ(a.dir, c.wantDir) << "type " << c.moveType << " dir " << c.dir << " at " << c.x << "," << c.y;
+    }
+}
+
+// Drawing the actors, modelled one by one: each put on its own, its failure told.
+void modelActors(Intro& intro) {
+    for (int i = 1; i <= intro.actorCount; ++i)
+        skipOnFailure(intro, [&] {
+            const IntroActor& a = intro.actors.at(i);
+            put(intro.pc, WORK_LAYER, roundReal(a.x), roundReal(a.y), slotImage(intro.frameImages, roundReal(a.frame)));
+        });
+}
+
+struct ActorsOnAPc {
+    TempDir folder;
+    PcPtr pc = makeHeadlessPc(folder);
+    Intro intro{*pc};
+    std::vector<std::string> failures;
+    FailureReport report = [this](const BasicError& e) { failures.push_back(e.what()); };
+    explicit ActorsOnAPc(bool closed) {
+        kitInit(*pc, 2, 0);
+        intro.policy = {FailurePolicy::Kind::SKIP, &report};
+        intro.frameImages = makeSlotTable(SLOT_WORDS_SPRITE, 2);
+        for (int slot = 1; slot <= 2; ++slot) {
+            uint16_t* w = intro.frameImages.words.data() + slot * SLOT_WORDS_SPRITE;
+            w[0] = 6 * 8, w[1] = 5;
+            for (int k = 0; k < 15; ++k) w[2 + k] = static_cast<uint16_t>(k % 4 ? 0x3000 + 0x101 * slot + k : 0);
+        }
+        if (closed) kitClose(*pc);
+    }
+};
+
+// All actors drawn at once paint and tell what each drawn on its own would, in order,
+// among actors overlapping one another, off the screen's edges, with frames outside the
+// table and places that are no 16-bit number, and on a kit that refuses to draw.
+TEST(DrawActors, PaintAndTellWhatEachOnItsOwnWould) {
+    struct Case {
+        const char* what;
+        std::vector<IntroActor> actors;
+        bool closed;
+    };
+    auto at = [](float x, float y, float frame) {
+        IntroActor a;
+        a.x = x, a.y = y, a.frame = frame;
+        return a;
+    };
+    const Case cases[] = {
+        {"overlapping and at the edges", {at(10, 10, 1), at(12.5f, 11.5f, 2), at(-3, 197, 1), at(317, -2, 2)}, false},
+        {"a frame outside the table", {at(10, 10, 1), at(20, 20, 3), at(30, 30, 2)}, false},
+        {"a place that is no 16-bit number", {at(10, 10, 1), at(40000, 20, 1), at(30, 30, 2)}, false},
+        {"a refusing kit", {at(10, 10, 1), at(20, 20, 2)}, true},
+        {"none", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActorsOnAPc drawn(c.closed), model(c.closed);
+        for (ActorsOnAPc* p : {&drawn, &model}) {
+            p->intro.actorCount = static_cast<int>(c.actors.size());
+            for (size_t i = 0; i < c.actors.size(); ++i) p->intro.actors.at(static_cast<int>(i) + 1) = c.actors[i];
+        }
+        drawActors(drawn.intro);
+        modelActors(model.intro);
+        EXPECT_EQ(drawn.failures, model.failures);
+        if (!c.closed) {
+            EXPECT_EQ(std::memcmp(layerPixels(*drawn.pc, WORK_LAYER), layerPixels(*model.pc, WORK_LAYER), 64000), 0);
+        }
     }
 }
 
