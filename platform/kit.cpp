@@ -308,6 +308,47 @@ void printShadowed(Pc& pc, int layer, int x, int y, int shadowX, int shadowY, st
     drawText(pc, layer, x, y, text, colour, true, shadowX, shadowY, shadowColour);
 }
 
+namespace {
+
+// inkTextOn for a text whose shadow lies right of and below it, within a character (the
+// title's lines): the box the two cover starts at the text and ends at the shadow, which
+// leaves out half the clipping. Where the rows are logged, inkTextOn notes them.
+[[gnu::always_inline]] inline void inkTextShadowedDownRight(Pc& pc, uint8_t* pixels, const PlacedText& t) {
+    KitState& k = pc.kit;
+    const auto length = static_cast<long long>(t.text.size());
+    const long long x = t.x, y = t.y, shadowX = t.shadowX, shadowY = t.shadowY;
+    if (length == 0) return;
+    const long long boxTop = std::max<long long>(y, k.clipY1), boxBottom = std::min<long long>(shadowY + 7, k.clipY2);
+    if (boxTop > boxBottom) return;
+    const long long lineRight = x + 8 * length - 1;
+    const long long boxLeft = std::max<long long>(x, k.clipX1), boxRight = std::min<long long>(shadowX - x + lineRight, k.clipX2);
+    if (boxLeft > boxRight) return;
+    const long long lineRows = std::min<long long>(y + 7, k.clipY2) - boxTop + 1;
+    const long long lineColumns = std::min<long long>(lineRight, k.clipX2) - boxLeft + 1;
+    const long long shadowRows = boxBottom - std::max<long long>(shadowY, k.clipY1) + 1;
+    const long long shadowColumns = boxRight - std::max<long long>(shadowX, k.clipX1) + 1;
+    k.bytesDrawn += (lineRows > 0 && lineColumns > 0 ? static_cast<uint64_t>(lineRows * lineColumns) : 0) +
+                    (shadowRows > 0 && shadowColumns > 0 ? static_cast<uint64_t>(shadowRows * shadowColumns) : 0);
+    // The shadow reaches the first character from further left, the text the last from
+    // further right.
+    const long long first = std::max(0LL, characterAt(boxLeft - shadowX)), last = std::min(length - 1, characterAt(boxRight - x));
+    TextRun run;
+    run.chars = reinterpret_cast<const uint8_t*>(t.text.data()) + first;
+    run.count = static_cast<int>(last - first + 1);
+    run.lineColumn = static_cast<int>(boxLeft - x - 8 * first);
+    run.lineRow = static_cast<int>(boxTop - y);
+    run.colour = static_cast<uint8_t>(t.colour);
+    run.shadowed = true;
+    run.kept = k.keptGlyphs.get();
+    run.shadowColumn = static_cast<int>(boxLeft - shadowX - 8 * first);
+    run.shadowRow = static_cast<int>(boxTop - shadowY);
+    run.shadowColour = static_cast<uint8_t>(t.shadowColour);
+    k.rows->inkText(pixels + boxTop * SCREEN_WIDTH + boxLeft, static_cast<int>(boxRight - boxLeft + 1),
+                    static_cast<int>(boxBottom - boxTop + 1), run);
+}
+
+}  // namespace
+
 void printTexts(Pc& pc, int layer, std::span<const PlacedText> texts) {
     requireOpen(pc);
     uint8_t* pixels = layerPixels(pc, layer);
@@ -317,6 +358,11 @@ void printTexts(Pc& pc, int layer, std::span<const PlacedText> texts) {
         // while this one is drawn.
         if (kept && &t + 1 != texts.data() + texts.size())
             __builtin_prefetch(&kept->tags[keptSetOf(reinterpret_cast<const uint8_t*>((&t + 1)->text.data()))]);
+        const long long right = static_cast<long long>(t.shadowX) - t.x, down = static_cast<long long>(t.shadowY) - t.y;
+        if (t.shadowed && right >= 0 && right <= 8 && down >= 0 && down <= 8 && !pc.kit.drawnRows) [[likely]] {
+            inkTextShadowedDownRight(pc, pixels, t);
+            continue;
+        }
         if (t.shadowed && shadowNear(t.x, t.y, t.shadowX, t.shadowY)) {
             inkTextOn(pc, pixels, t.x, t.y, t.text, t.colour, true, t.shadowX, t.shadowY, t.shadowColour);
             continue;
