@@ -354,10 +354,13 @@ void printTexts(Pc& pc, int layer, std::span<const PlacedText> texts) {
     uint8_t* pixels = layerPixels(pc, layer);
     KeptGlyphs* kept = pc.kit.keptGlyphs.get();
     for (const PlacedText& t : texts) {
-        // Where the next text's glyphs would be kept, asked for early: it is found there
-        // while this one is drawn.
-        if (kept && &t + 1 != texts.data() + texts.size())
-            __builtin_prefetch(&kept->tags[keptSetOf(reinterpret_cast<const uint8_t*>((&t + 1)->text.data()))]);
+        // The next text's characters, and where its glyphs would be kept, asked for early:
+        // they are found there while this one is drawn.
+        if (&t + 1 != texts.data() + texts.size()) {
+            const auto* next = reinterpret_cast<const uint8_t*>((&t + 1)->text.data());
+            __builtin_prefetch(next);
+            if (kept) __builtin_prefetch(&kept->tags[keptSetOf(next)]);
+        }
         const long long right = static_cast<long long>(t.shadowX) - t.x, down = static_cast<long long>(t.shadowY) - t.y;
         if (t.shadowed && right >= 0 && right <= 8 && down >= 0 && down <= 8 && !pc.kit.drawnRows) [[likely]] {
             inkTextShadowedDownRight(pc, pixels, t);
