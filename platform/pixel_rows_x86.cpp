@@ -290,28 +290,25 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     // where they reach (an empty block either side of the characters), else fetched first,
     // every block's before any is drawn, so that the fetches overlap one another rather
     // than each holding up the drawing of the block before it.
-    const uint64_t (*kept)[8] = nullptr;
-    __m512i fetched[MOST_TEXT_CHARS / 8 + 4];
-    if (run.kept && firstBlock >= 0 && lastBlock + 2 < KeptGlyphs::BLOCKS) {
-        kept = keptGlyphsOf(*run.kept, run) + firstBlock;
+    const uint64_t (*blocks)[8];
+    alignas(64) uint64_t fetched[MOST_TEXT_CHARS / 8 + 4][8];
+    if (run.kept && firstBlock >= 0 && lastBlock + 2 < KeptGlyphs::BLOCKS) [[likely]] {
+        blocks = keptGlyphsOf(*run.kept, run) + firstBlock;
     } else {
         const auto* glyphs = reinterpret_cast<const long long*>(glyphWords());
-        const int blocks = lastBlock - firstBlock + 1;
-        fetched[0] = _mm512_setzero_si512();
-        for (int b = 0; b < blocks; ++b) fetched[b + 1] = glyphsOfEight(run, glyphs, 8 * (firstBlock + b));
-        fetched[blocks + 1] = shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512();
+        const int count = lastBlock - firstBlock + 1;
+        _mm512_store_si512(fetched[0], _mm512_setzero_si512());
+        for (int b = 0; b < count; ++b) _mm512_store_si512(fetched[b + 1], glyphsOfEight(run, glyphs, 8 * (firstBlock + b)));
+        _mm512_store_si512(fetched[count + 1], shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512());
+        blocks = fetched;
     }
     // The block's first column on the box's top row; it may lie left of the box (its pixels
     // there are masked off), so it is reached as an address, not a pointer.
     uintptr_t at = reinterpret_cast<uintptr_t>(out) - static_cast<uintptr_t>(static_cast<intptr_t>(boxLeft - 64 * firstBlock));
     for (int b = 0, block = firstBlock; block <= lastBlock; ++b, ++block, at += 64) {
-        const __m512i here = kept ? _mm512_load_si512(kept[b + 1]) : fetched[b + 1];
-        __m512i shadow = _mm512_setzero_si512();
-        if (shadowed) {
-            const __m512i before = kept ? _mm512_load_si512(kept[b]) : fetched[b];
-            const __m512i after = kept ? _mm512_load_si512(kept[b + 2]) : fetched[b + 2];
-            shadow = shiftedGlyphs(here, before, after, right);
-        }
+        const __m512i here = _mm512_load_si512(blocks[b + 1]);
+        const __m512i shadow = shadowed ? shiftedGlyphs(here, _mm512_load_si512(blocks[b]), _mm512_load_si512(blocks[b + 2]), right)
+                                        : _mm512_setzero_si512();
         const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
         const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
         const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
