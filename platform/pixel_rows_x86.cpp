@@ -267,6 +267,39 @@ AVX512_CODE inline void inkStackedRows(uintptr_t at, __m512i here, __m512i shado
     else inkRows<SHADOWED, D>(at, here, shadow, inside, ink, shade, first, end);
 }
 
+// Where a text's blocks lie: the box's top-left pixel `out`, its columns on the text's own
+// cells, the blocks they reach, the shadow's place right of the text, the glyph rows.
+struct BlockSpan {
+    uint8_t* out;
+    int boxLeft, boxRight, firstBlock, lastBlock, right, lineRow, endRow;
+};
+
+// How the rows of a text's blocks are drawn: 0, 1 or 2 for its shadow that many rows below
+// it, UNSHADOWED, or ANY_ROWS (row by row, for any other place of the shadow).
+constexpr int UNSHADOWED = 3, ANY_ROWS = 4;
+
+// Every block of a text in turn, the rows drawn one way for all of them.
+template <int HOW>
+AVX512_CODE inline void inkBlocks(const BlockSpan& s, const uint64_t (*blocks)[8], __m512i ink, __m512i shade,
+                                  const TextRun& run, int rows) {
+    constexpr bool SHADOWED = HOW != UNSHADOWED && HOW != ANY_ROWS;
+    const bool shadowed = HOW == ANY_ROWS ? run.shadowed : SHADOWED;
+    // The block's first column on the box's top row; it may lie left of the box (its pixels
+    // there are masked off), so it is reached as an address, not a pointer.
+    uintptr_t at = reinterpret_cast<uintptr_t>(s.out) - static_cast<uintptr_t>(static_cast<intptr_t>(s.boxLeft - 64 * s.firstBlock));
+    for (int b = 0, block = s.firstBlock; block <= s.lastBlock; ++b, ++block, at += 64) {
+        const __m512i here = _mm512_load_si512(blocks[b + 1]);
+        const __m512i shadow = shadowed ? shiftedGlyphs(here, _mm512_load_si512(blocks[b]), _mm512_load_si512(blocks[b + 2]), s.right)
+                                        : _mm512_setzero_si512();
+        const int from = s.boxLeft > 64 * block ? s.boxLeft - 64 * block : 0;
+        const int to = s.boxRight < 64 * block + 63 ? s.boxRight - 64 * block : 63;
+        const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
+        if constexpr (HOW == ANY_ROWS) inkAnyRows(at, here, shadow, inside, ink, shade, run, rows);
+        else if constexpr (HOW == UNSHADOWED) inkStackedRows<false, 0>(at, here, shadow, inside, ink, shade, s.lineRow, s.endRow);
+        else inkStackedRows<true, HOW>(at, here, shadow, inside, ink, shade, s.lineRow, s.endRow);
+    }
+}
+
 // Text in blocks of eight character cells, one register of glyph words a block: for each
 // row of the box, one bit shuffle picks that glyph row of all eight as the mask of the 64
 // pixels to paint, and one masked store paints them. The masks stay in registers.
@@ -282,7 +315,7 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
     // glyphs' rows first..end - 1 in the box, drawn from registers. Any other: row by row.
     const int d = shadowed ? lineRow - run.shadowRow : 0, endRow = lineRow + rows;
     const bool stacked = d >= 0 && d <= 2 && lineRow >= 0 && endRow <= 8 + d;
-    const int stacking = !stacked ? -1 : shadowed ? d : 3;
+    const int stacking = !stacked ? ANY_ROWS : shadowed ? d : UNSHADOWED;
     // Blocks on the text's own cells: block b holds text columns 64b..64b + 63.
     const int boxLeft = run.lineColumn, boxRight = run.lineColumn + width - 1;
     const int firstBlock = boxLeft >= 0 ? boxLeft / 64 : -1, lastBlock = boxRight >= 0 ? boxRight / 64 : -1;
@@ -302,23 +335,13 @@ AVX512_CODE void avx512InkText(uint8_t* out, int width, int rows, const TextRun&
         _mm512_store_si512(fetched[count + 1], shadowed && right < 0 ? glyphsOfEight(run, glyphs, 8 * (lastBlock + 1)) : _mm512_setzero_si512());
         blocks = fetched;
     }
-    // The block's first column on the box's top row; it may lie left of the box (its pixels
-    // there are masked off), so it is reached as an address, not a pointer.
-    uintptr_t at = reinterpret_cast<uintptr_t>(out) - static_cast<uintptr_t>(static_cast<intptr_t>(boxLeft - 64 * firstBlock));
-    for (int b = 0, block = firstBlock; block <= lastBlock; ++b, ++block, at += 64) {
-        const __m512i here = _mm512_load_si512(blocks[b + 1]);
-        const __m512i shadow = shadowed ? shiftedGlyphs(here, _mm512_load_si512(blocks[b]), _mm512_load_si512(blocks[b + 2]), right)
-                                        : _mm512_setzero_si512();
-        const int from = boxLeft > 64 * block ? boxLeft - 64 * block : 0;
-        const int to = boxRight < 64 * block + 63 ? boxRight - 64 * block : 63;
-        const __mmask64 inside = _bzhi_u64(~0ULL, static_cast<unsigned>(to + 1)) & ~_bzhi_u64(~0ULL, static_cast<unsigned>(from));
-        switch (stacking) {
-            case 0: inkStackedRows<true, 0>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
-            case 1: inkStackedRows<true, 1>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
-            case 2: inkStackedRows<true, 2>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
-            case 3: inkStackedRows<false, 0>(at, here, shadow, inside, ink, shade, lineRow, endRow); break;
-            default: inkAnyRows(at, here, shadow, inside, ink, shade, run, rows); break;
-        }
+    const BlockSpan span{out, boxLeft, boxRight, firstBlock, lastBlock, right, lineRow, endRow};
+    switch (stacking) {
+        case 0: inkBlocks<0>(span, blocks, ink, shade, run, rows); break;
+        case 1: inkBlocks<1>(span, blocks, ink, shade, run, rows); break;
+        case 2: inkBlocks<2>(span, blocks, ink, shade, run, rows); break;
+        case UNSHADOWED: inkBlocks<UNSHADOWED>(span, blocks, ink, shade, run, rows); break;
+        default: inkBlocks<ANY_ROWS>(span, blocks, ink, shade, run, rows); break;
     }
 }
 
