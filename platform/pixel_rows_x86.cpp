@@ -152,6 +152,10 @@ AVX512_CODE inline __m512i glyphsOfEight(const TextRun& run, const long long* gl
 // The glyph words of the run's characters, block by block from its first (with an empty
 // block either side), as kept from the last time the same characters were drawn from the
 // same place; fetched and kept when they were not.
+AVX512_CODE inline bool keptHolds(const KeptGlyphs::Entry& e, __m512i chars) {
+    return _mm512_cmpneq_epi8_mask(chars, _mm512_load_si512(e.chars)) == 0;
+}
+
 AVX512_CODE inline const uint64_t (*keptGlyphsOf(KeptGlyphs& kept, const TextRun& run))[8] {
     static_assert(KeptGlyphs::WAYS == 4);
     const int set = keptSetOf(run.chars);
@@ -163,9 +167,16 @@ AVX512_CODE inline const uint64_t (*keptGlyphsOf(KeptGlyphs& kept, const TextRun
                                                     _mm256_set1_epi64x(reinterpret_cast<long long>(run.chars))) &
                             _mm_cmpeq_epi32_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tags.count)),
                                                  _mm_set1_epi32(run.count));
-    int way = placed ? static_cast<int>(_tzcnt_u32(placed)) : -1;
-    if (way >= 0 && _mm512_cmpneq_epi8_mask(chars, _mm512_load_si512(kept.entries[set][way].chars)) == 0)
-        return kept.entries[set][way].glyphs;
+    // Each way its own branch, so that the way a text found the frame before is read at
+    // once, while its tags are still being compared, rather than only after them.
+    int way = -1;
+    switch (placed) {
+        case 1: if (keptHolds(kept.entries[set][0], chars)) return kept.entries[set][0].glyphs; way = 0; break;
+        case 2: if (keptHolds(kept.entries[set][1], chars)) return kept.entries[set][1].glyphs; way = 1; break;
+        case 4: if (keptHolds(kept.entries[set][2], chars)) return kept.entries[set][2].glyphs; way = 2; break;
+        case 8: if (keptHolds(kept.entries[set][3], chars)) return kept.entries[set][3].glyphs; way = 3; break;
+        default: break;
+    }
     // The same place with other characters takes its own way again; a new place the next
     // way in turn.
     if (way < 0) {
