@@ -195,34 +195,32 @@ void BM_FullestRoomPass(benchmark::State& state) {
 }
 BENCHMARK(BM_FullestRoomPass);
 
-// The pass's drawing alone, of the room as one pass has left it (the pass's own logic is
-// the difference between the two; its drawing writes within 1 % of the bytes it writes in
-// the moving room, as drawn_bytes shows).
-void BM_FullestRoomDraw(benchmark::State& state) {
+// Times one part of the drawing over the frame as one pass has left the fullest room.
+template <class Part>
+void drawOverOnePass(benchmark::State& state, Part part) {
     PcPtr pc = makePc();
     auto game = std::make_unique<Game>(*pc);
     fillFullRoom(*game);
     launchShots(*game);
     runPass(*game);
     const uint64_t before = kitBytesDrawn(*pc);
-    for (auto _ : state) drawFrame(*game);
+    for (auto _ : state) part(*game);
     const auto drawn = static_cast<double>(kitBytesDrawn(*pc) - before);
     state.counters["drawn_bytes"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+}
+
+// The pass's drawing alone, of the room as one pass has left it (the pass's own logic is
+// the difference between the two; its drawing writes within 1 % of the bytes it writes in
+// the moving room, as drawn_bytes shows).
+void BM_FullestRoomDraw(benchmark::State& state) {
+    drawOverOnePass(state, [](Game& g) { drawFrame(g); });
 }
 BENCHMARK(BM_FullestRoomDraw);
 
 // The status line alone (texts, energy bar, border), drawn over the frame as one pass has
 // left it: the part of the drawing that is not images or whole layers.
 void BM_FullestRoomStatusLine(benchmark::State& state) {
-    PcPtr pc = makePc();
-    auto game = std::make_unique<Game>(*pc);
-    fillFullRoom(*game);
-    launchShots(*game);
-    runPass(*game);
-    const uint64_t before = kitBytesDrawn(*pc);
-    for (auto _ : state) drawStatusLine(*game);
-    const auto drawn = static_cast<double>(kitBytesDrawn(*pc) - before);
-    state.counters["drawn_bytes"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    drawOverOnePass(state, [](Game& g) { drawStatusLine(g); });
 }
 BENCHMARK(BM_FullestRoomStatusLine);
 
