@@ -113,7 +113,9 @@ inline void stepFourStars(Intro& intro, int s, PlacedPixel* points, size_t& coun
 // GCC 12's own intrinsics start their results from a deliberately undefined register, which
 // it then takes for an uninitialised variable.
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // a warning of GCC's alone
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #define WIDE_STARS __attribute__((target("avx2,avx512f,avx512dq,avx512bw,avx512vl")))
 

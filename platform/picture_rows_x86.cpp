@@ -7,7 +7,9 @@
 
 // GCC 12's own intrinsics start their results from a deliberately undefined register, which
 // it then takes for an uninitialised variable.
+#if !defined(__clang__)  // a warning of GCC's alone
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
