@@ -13,21 +13,6 @@ namespace engine {
 
 namespace {
 
-// The exact amount of cash / 100: no whole part when it is 0 and there are cents,
-// cents without a trailing 0.
-std::string amountText(int32_t cash) {
-    const long long whole = cash / 100;
-    const long long cents = cash % 100;
-    std::string text = " ";
-    if (whole != 0 || cents == 0) text += std::to_string(whole);
-    if (cents != 0) {
-        text += '.';
-        text += static_cast<char>('0' + cents / 10);
-        if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
-    }
-    return text;
-}
-
 int freeTableEntries(const Game& game) {
     const RoomContent& r = game.room;
     return (MAX_BLOCKS - r.blockCount) + (MAX_COINS - r.coinCount) + (MAX_ENERGY_ITEMS - r.energyCount) +
@@ -103,12 +88,8 @@ int cashTextOf(int32_t cash, char* out) {
 }
 
 std::string cashText(int32_t cash) {
-    if (cash >= 0) {
-        char text[CASH_TEXT_ROOM];
-        return std::string(text, static_cast<size_t>(cashTextOf(cash, text)));
-    }
-    const std::string a = displayNumber(static_cast<long long>(cash));
-    return "$" + amountText(cash).substr(0, a.size() + 1);
+    char text[CASH_TEXT_ROOM];
+    return std::string(text, static_cast<size_t>(cashTextOf(cash, text)));
 }
 
 void drawStatusLine(Game& game) {

@@ -323,12 +323,7 @@ namespace {
     const long long lineRight = x + 8 * length - 1;
     const long long boxLeft = std::max<long long>(x, k.clipX1), boxRight = std::min<long long>(shadowX - x + lineRight, k.clipX2);
     if (boxLeft > boxRight) return;
-    const long long lineRows = std::min<long long>(y + 7, k.clipY2) - boxTop + 1;
-    const long long lineColumns = std::min<long long>(lineRight, k.clipX2) - boxLeft + 1;
-    const long long shadowRows = boxBottom - std::max<long long>(shadowY, k.clipY1) + 1;
-    const long long shadowColumns = boxRight - std::max<long long>(shadowX, k.clipX1) + 1;
-    k.bytesDrawn += (lineRows > 0 && lineColumns > 0 ? static_cast<uint64_t>(lineRows * lineColumns) : 0) +
-                    (shadowRows > 0 && shadowColumns > 0 ? static_cast<uint64_t>(shadowRows * shadowColumns) : 0);
+    k.bytesDrawn += coveredBytes(textCoverage(k, x, y, length)) + coveredBytes(textCoverage(k, shadowX, shadowY, length));
     // The shadow reaches the first character from further left, the text the last from
     // further right.
     const long long first = std::max(0LL, characterAt(boxLeft - shadowX)), last = std::min(length - 1, characterAt(boxRight - x));

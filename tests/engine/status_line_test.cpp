@@ -43,8 +43,6 @@ TEST(CashText, EveryAmountFollowsTheRuleOfTheTwoTexts) {
             b += "." + c;
         }
         ASSERT_EQ(cashText(cash), "$" + b.substr(0, a.size() + 1)) << cash;
-        char text[CASH_TEXT_ROOM];
-        ASSERT_EQ(std::string(text, static_cast<size_t>(cashTextOf(cash, text))), cashText(cash)) << cash;
     }
 }
 
